@@ -1,0 +1,224 @@
+// The real program under a few hundred random real X events: keys (function keys, arrows
+// and page keys too, with and without Shift), clicks and drags in the main window and in
+// the film windows once they are open, resizes, and pop-up menus opened and then dismissed
+// or used (never "Beenden"). Then "q": the program ends with status 0, and nothing came
+// from the toolkit or the sanitizers on stderr.
+//
+// The seed is printed; WEISSENBERG_SEED=<number> replays a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_harness.h"
+
+namespace {
+
+std::vector<unsigned long> windowsTitled(const std::string& pattern) {
+    std::vector<unsigned long> ids;
+    std::istringstream in(shell("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null"));
+    for (unsigned long id = 0; in >> id;) ids.push_back(id);
+    return ids;
+}
+
+// Key names as xdotool sends them. No "q" and no Escape: they end the program.
+const char* const kKeys[] = {"0", "1",  "2",  "3",  "4",  "5",  "6",    "9",     "a",    "d",     "s",
+                             "w", "L",  "l",  "z",  "x",  "Q",  "X",    "b",     "space", "Return", "F1",
+                             "F2", "F3", "F4", "F5", "F6", "F7", "F8",  "F9",    "F10",  "F11",   "F12",
+                             "Left", "Right", "Up", "Down", "Prior", "Next", "Home", "End", "Insert"};
+// Menu rows to choose (0 = top): every entry but the last, "Beenden (q,ESC)".
+constexpr int kMenuRows = 15;
+
+// The visible part of a window, in its own coordinates: a film placed low on the screen
+// reaches past its bottom edge.
+struct Area {
+    int width = 0, height = 0;
+};
+
+struct RandomEvents {
+    std::mt19937 random;
+    unsigned long mainWindow = 0;
+    Area main;                                // the main window's size, kept up to date
+    std::vector<unsigned long> films;         // the film windows on the screen
+    std::map<unsigned long, Area> placed;     // film windows put beside the main window
+    std::vector<std::string> done;            // what was sent, for the failure message
+
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random); }
+    std::string point(unsigned long window, const Area& a) {
+        return "mousemove --window " + std::to_string(window) + " " + std::to_string(between(0, a.width - 1)) + " " +
+               std::to_string(between(0, a.height - 1));
+    }
+    void xdotool(const std::string& commands) { shell("xdotool " + commands + " 2>/dev/null"); }
+
+    // Without a window manager a new film opens over the main window and would take its
+    // clicks: put it beside the main window, as a user would. Keys and menu entries open
+    // and close the films, so the list is brought up to date after them.
+    void placeFilms() {
+        films = windowsTitled("^Drehkristallaufnahme$");
+        for (unsigned long id : windowsTitled("^Weissenberg -?[0-9]+\\. Schicht$")) films.push_back(id);
+        for (unsigned long id : films) {
+            if (placed.count(id) != 0) continue;
+            const int slot = static_cast<int>(placed.size() % 4);
+            const int x = 560 + 40 * (slot % 2), y = 20 + 480 * (slot / 2);
+            xdotool("windowmove --sync " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
+            const Geometry g = windowGeometry(id);
+            placed[id] = {g.width, std::min(g.height, 1024 - y)};
+        }
+    }
+
+    void key() {
+        std::string name = kKeys[between(0, static_cast<int>(std::size(kKeys)) - 1)];
+        if (chance(0.3)) name = "shift+" + name;
+        xdotool("windowfocus --sync " + std::to_string(mainWindow) + " key --delay 0 " + name);
+        done.push_back("key " + name);
+        placeFilms();
+    }
+
+    void click(unsigned long window, const Area& a, int button, const char* where) {
+        xdotool(point(window, a) + " mousedown " + std::to_string(button) + " mouseup " + std::to_string(button));
+        done.push_back("click " + std::to_string(button) + " in " + where);
+    }
+
+    void drag(unsigned long window, const Area& a, int button, const char* where) {
+        std::string commands = point(window, a) + " mousedown " + std::to_string(button);
+        for (int i = between(2, 8); i > 0; --i) commands += " " + point(window, a);
+        xdotool(commands + " mouseup " + std::to_string(button));
+        done.push_back("drag " + std::to_string(button) + " in " + where);
+    }
+
+    // A click or a drag with any button in one of the films (the right button empties the log).
+    void filmEvent() {
+        if (films.empty()) return key();
+        const unsigned long film = films[static_cast<size_t>(between(0, static_cast<int>(films.size()) - 1))];
+        const int button = between(1, 3);
+        if (chance(0.3)) drag(film, placed[film], button, "a film");
+        else click(film, placed[film], button, "a film");
+    }
+
+    // Right button on the main window: the menu opens; then an entry is chosen (release on
+    // it), or the menu is dismissed (release beside it, which leaves it open, then a click
+    // beside it).
+    void menu() {
+        unsigned long menuWindow = 0;
+        // A film that the last key opened may come up over the main window only now and
+        // take the press: it is put aside, and the menu tried once more.
+        for (int attempt = 0; attempt < 2 && menuWindow == 0; ++attempt) {
+            placeFilms();
+            xdotool("mousemove --sync --window " + std::to_string(mainWindow) + " " +
+                    std::to_string(between(10, main.width - 10)) + " " +
+                    std::to_string(between(10, main.height - 10)) + " mousedown 3");
+            menuWindow = waitForWindow("freeglut menu", 3);
+            if (menuWindow == 0) mouseUp(3);
+        }
+        if (menuWindow == 0) {
+            done.push_back("menu did not open");
+            return;
+        }
+        const Geometry g = windowGeometry(menuWindow);
+        if (chance(0.7)) {
+            const int row = between(0, kMenuRows - 1);
+            const double height = (g.height - 4) / 16.0;
+            xdotool("mousemove --sync --window " + std::to_string(menuWindow) + " " + std::to_string(g.width / 2) +
+                    " " + std::to_string(static_cast<int>(2 + height * (row + 0.5))) + " sleep 0.05 mouseup 3");
+            done.push_back("menu row " + std::to_string(row));
+        } else {
+            // The corner of the main window farthest from where the menu opened.
+            const Geometry m = windowGeometry(mainWindow);
+            const int x = g.x - m.x > m.width / 2 ? 5 : m.width - 5;
+            const int y = g.y - m.y > m.height / 2 ? 5 : m.height - 5;
+            xdotool("mousemove --sync --window " + std::to_string(mainWindow) + " " + std::to_string(x) + " " +
+                    std::to_string(y) + " sleep 0.05 mouseup 3 click 1");
+            done.push_back("menu dismissed");
+        }
+        if (!waitForNoWindow("freeglut menu", 5)) done.push_back("menu stayed open");
+        placeFilms();
+    }
+
+    void resize() {
+        main = {between(100, 540), between(100, 540)};
+        xdotool("windowsize --sync " + std::to_string(mainWindow) + " " + std::to_string(main.width) + " " +
+                std::to_string(main.height));
+        done.push_back("main window " + std::to_string(main.width) + "x" + std::to_string(main.height));
+    }
+
+    void step() {
+        const int kind = between(0, 99);
+        if (kind < 45) key();
+        else if (kind < 55) click(mainWindow, main, between(1, 2), "the main window");
+        else if (kind < 65) drag(mainWindow, main, between(1, 2), "the main window");
+        else if (kind < 80) filmEvent();
+        else if (kind < 92) menu();
+        else resize();
+    }
+};
+
+unsigned seedFromEnvironment(unsigned fallback) {
+    const char* text = std::getenv("WEISSENBERG_SEED");
+    return text != nullptr && *text != '\0' ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
+}
+
+}  // namespace
+
+TEST(RandomEvents, HundredsOfRealEventsThenQEndsCleanly) {
+    const unsigned seed = seedFromEnvironment(20261211);
+    std::printf("random events seed %u (WEISSENBERG_SEED=%u replays it)\n", seed, seed);
+    RunningProgram program;
+    const unsigned long mainWindow = startToMainWindow(program, {"5", "5", "5", "90", "90", "90", "1.5418"});
+    ASSERT_NE(mainWindow, 0u) << stderrText(program);
+
+    RandomEvents events;
+    events.random.seed(seed);
+    events.mainWindow = mainWindow;
+    const Geometry g = windowGeometry(mainWindow);
+    events.main = {g.width, g.height};
+    constexpr int kEvents = 300;
+    for (int i = 0; i < kEvents; ++i) {
+        events.step();
+        poll(program);
+        if (program.exited) {
+            std::string last;
+            for (size_t j = events.done.size() > 8 ? events.done.size() - 8 : 0; j < events.done.size(); ++j)
+                last += "\n    " + events.done[j];
+            FAIL() << "the program ended at event " << i << " with status " << program.exitStatus
+                   << ", seed " << seed << "; last events:" << last << "\nstderr:\n"
+                   << stderrText(program);
+        }
+    }
+
+    // The run did what it says: menus opened, and films were there to click.
+    const auto count = [&](const std::string& start) {
+        return std::count_if(events.done.begin(), events.done.end(),
+                             [&](const std::string& d) { return d.rfind(start, 0) == 0; });
+    };
+    std::printf("random events: %ld menus used, %ld dismissed, %ld did not open; %ld film clicks and drags\n",
+                static_cast<long>(count("menu row")), static_cast<long>(count("menu dismissed")),
+                static_cast<long>(count("menu did not open")),
+                static_cast<long>(count("click 1 in a film") + count("click 2 in a film") + count("click 3 in a film") +
+                                  count("drag 1 in a film") + count("drag 2 in a film") + count("drag 3 in a film")));
+    EXPECT_GT(count("menu row"), 10);
+    EXPECT_EQ(count("menu did not open"), 0);
+    EXPECT_EQ(count("menu stayed open"), 0);
+    EXPECT_GT(count("click 1 in a film") + count("drag 1 in a film"), 3);
+
+    pressKeys(mainWindow, "q");
+    ASSERT_TRUE(waitForExit(program, 30)) << "still running after q";
+    EXPECT_EQ(program.exitStatus, 0);
+    const std::string err = stderrText(program);
+    for (const char* report : {"freeglut", "AddressSanitizer", "runtime error", "LeakSanitizer"})
+        EXPECT_EQ(err.find(report), std::string::npos) << err;
+    stopProgram(program);
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
