@@ -22,6 +22,7 @@ enum class PendingRedraw { none, repeat, full };
 struct WindowView {
     WindowKind kind = WindowKind::main;
     std::string title;           // the window's own title, shown while the pointer names nothing
+    std::string shownTitle;      // what the toolkit shows now (own title, frozen note, label)
     Gl11Renderer renderer;       // this window's GL context's lists and kept picture
     MainSceneGeometry scene;     // main window: the built scene's geometry
     FilmPoints points;           // film windows: the point arrays, reused

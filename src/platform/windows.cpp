@@ -43,6 +43,7 @@ WindowView& newView(int window, WindowKind kind, const std::string& title) {
     WindowView& view = app.views[window];
     view.kind = kind;
     view.title = title;
+    view.shownTitle = title;
     view.renderer.setFont(&kBitmapFont);
     return view;
 }
@@ -172,6 +173,28 @@ bool showLastFrameAgain(WindowView& view) {
     return true;
 }
 
+// A film window that drew a picture and no longer follows the main window: a left click
+// froze it, or a newer window of its kind took its place.
+bool filmFrozen(int window, const WindowView& view) {
+    if (view.kind == WindowKind::main || !view.hasFrame) return false;
+    const bool rotation = view.kind == WindowKind::rotation;
+    const bool named = window == (rotation ? app.rotationWindow : app.weissenbergWindow);
+    const int follows = rotation ? app.session.rotationOpen : app.session.weissenbergOpen;
+    return !named || follows == 0;
+}
+
+// Shows the window's title as it stands now (own title, frozen note, label), telling the
+// toolkit only when it changed.
+void showTitle(int window, WindowView& view) {
+    const std::string title = windowTitle(view.title, filmFrozen(window, view), view.hoverLabel);
+    if (title == view.shownTitle || window == 0) return;
+    view.shownTitle = title;
+    const int current = glutGetWindow();
+    if (current != window) glutSetWindow(window);
+    glutSetWindowTitle(latin1FromUtf8(title).c_str());
+    if (current != window && current != 0) glutSetWindow(current);
+}
+
 // Names what lies under the pointer in the current window (its view): the label and the
 // window's title. True when the label changed.
 bool updateHover(WindowView& view) {
@@ -188,11 +211,10 @@ bool updateHover(WindowView& view) {
             label = filmSpotLabel(app.session, film, entry);
         }
     }
-    if (label == view.hoverLabel) return false;
+    const bool changed = label != view.hoverLabel;
     view.hoverLabel = label;
-    const std::string title = label.empty() ? view.title : view.title + ":  " + label;
-    glutSetWindowTitle(latin1FromUtf8(title).c_str());
-    return true;
+    showTitle(glutGetWindow(), view);
+    return changed;
 }
 
 // The window's picture as the window shows it without the pointer's label, drawn again into
@@ -429,7 +451,11 @@ void onEntry(int state) {
     if (updateHover(it->second)) requestRedraw(window, PendingRedraw::repeat);
 }
 
-void onFilmMouse(int button, int, int, int) { applyEffects(filmMouseCommand(app.session, button)); }
+void onFilmMouse(int button, int, int, int) {
+    applyEffects(filmMouseCommand(app.session, button));
+    // A left click freezes both films: their titles say so until each draws itself again.
+    for (auto& [window, view] : app.views) showTitle(window, view);
+}
 
 void onReshape(int width, int height) { applyEffects(reshapeCommand(app.session, width, height)); }
 

@@ -17,3 +17,10 @@ void addPointerLabel(Frame& frame, const std::string& label, int pointerX, int p
     text.align = leftOfPointer ? TextAlign::right : TextAlign::left;
     frame.texts.push_back(std::move(text));
 }
+
+std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label) {
+    std::string title = ownTitle;
+    if (frozen) title += kFrozenFilmNote;
+    if (!label.empty()) title += ":  " + label;
+    return title;
+}

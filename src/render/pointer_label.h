@@ -12,3 +12,11 @@ constexpr double kHoverReachPixels = 6;
 // Adds the label beside the pointer (pixel pointerX, pointerY from the top left), towards the
 // picture's middle so that it stays inside; nothing for an empty label or an empty picture.
 void addPointerLabel(Frame& frame, const std::string& label, int pointerX, int pointerY);
+
+// A film that no longer follows the main window (a left click in a film froze both, or a
+// newer window took its place) says so in its title until it draws itself again.
+constexpr const char* kFrozenFilmNote = " (angehalten)";
+
+// What a window's or panel's title shows: its own title, the note of a frozen film, and the
+// name of what lies under the pointer.
+std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label);

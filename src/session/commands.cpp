@@ -106,6 +106,10 @@ Effects stepWavelength(Session& s, int direction) {
     }
     const bool wasCut = scanIndexRange(s.crystal, s.ewaldDiameter).cut;
     s.ewaldDiameter += direction * kDiameterStep;
+    // The drawn sphere and lattice points follow the new wavelength at once, so that every
+    // reflection marked lies on the sphere drawn; the layers shown change only with F5.
+    s.built.ewaldDiameter = s.ewaldDiameter;
+    ++s.built.generation;
     Effects e = redraw();
     e.console.push_back(formatted("Labda %f", 2.0 / s.ewaldDiameter));  // lambda = 2 / ewaldDiameter
     if (!wasCut && scanIndexRange(s.crystal, s.ewaldDiameter).cut) e.console.push_back(rangeCutLine(s));

@@ -10,7 +10,8 @@
 #include "model/reflection_log.h"
 
 // The values the lattice points and the Ewald sphere were last built with: they are built at
-// start-up and again by F5 only, so a wavelength or layer change shows in them after F5.
+// start-up and by F5, and a wavelength step rebuilds them for the new sphere at once; a
+// layer change shows in them after F5.
 struct BuiltScene {
     double ewaldDiameter = 0.0;  // sphere diameter and limiting-sphere radius, reciprocal length unit
     int currentLayer = 0;        // centre layer of the lattice points

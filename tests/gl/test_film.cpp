@@ -192,6 +192,25 @@ TEST_F(FilmWindows, OpenersReturnWithTheirWindowsAndEmptyLogShowsTheCross) {
     expectCrossOnWhite(screenPicture(app.weissenbergWindow));
 }
 
+// A left click in a film window freezes both films, and both titles say so until each film
+// draws itself again.
+TEST_F(FilmWindows, FrozenFilmsSayInTheirTitlesUntilTheyDrawAgain) {
+    openRotationWindow();
+    openWeissenbergWindow();
+    showFilms();
+    const int rotation = app.rotationWindow, weissenberg = app.weissenbergWindow;
+    glutSetWindow(rotation);
+    onFilmMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 10);
+    pumpEvents(20);
+    EXPECT_EQ(windowTitle(rotation), "Drehkristallaufnahme (angehalten)");
+    EXPECT_EQ(windowTitle(weissenberg), "Weissenberg 0. Schicht (angehalten)");
+    redrawFilm(rotation);
+    EXPECT_EQ(windowTitle(rotation), "Drehkristallaufnahme");
+    EXPECT_EQ(windowTitle(weissenberg), "Weissenberg 0. Schicht (angehalten)");
+    redrawFilm(weissenberg);
+    EXPECT_EQ(windowTitle(weissenberg), "Weissenberg 0. Schicht");
+}
+
 TEST_F(FilmWindows, RotationFilmPutsEachColourAtItsLoggedPosition) {
     struct Entry {
         int h, k, l;

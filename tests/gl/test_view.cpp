@@ -3,6 +3,7 @@
 // lattice points it draws, and the box at reshapes (height 0 and degenerate diameters included).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -247,6 +248,35 @@ TEST_F(View, EwaldSphereStaysPutWhenTheCrystalTurns) {
     EXPECT_GT(sphere, 5000) << "the wire sphere is on screen";
     EXPECT_GT(background, 100000) << "on a white background";
     EXPECT_EQ(differing, 0);
+}
+
+// A wavelength step redraws the sphere for the new wavelength at once (no F5): the sphere's
+// right edge, at x = 2/lambda in the laboratory, stands where the new diameter puts it while
+// the camera's box stays as it was.
+TEST_F(View, EwaldSphereFollowsAWavelengthStepAtOnce) {
+    resetScene(originOnlySession());
+    app.session.showLatticePoints = 0;
+    app.session.showAxes = 0;
+    app.session.rotationOpen = 1;  // the wavelength keys step only while the film takes part
+    const double box = 1.05 * app.session.ewaldDiameter;  // the camera's half-extent, kept
+    // The rightmost pixel that is not white in the rows about the sphere's centre.
+    const auto rightEdge = [] {
+        redrawMain();
+        const Picture pic = readPicture(app.mainWindow);
+        int right = -1;
+        for (int y = pic.height / 2 - 3; y <= pic.height / 2 + 3; ++y)
+            for (int x = 0; x < pic.width; ++x)
+                if (!white(pic.pixel(x, y))) right = std::max(right, x);
+        return right;
+    };
+    const auto expectedEdge = [&] { return (app.session.ewaldDiameter / box + 1) * 520 / 2; };
+    EXPECT_NEAR(rightEdge(), expectedEdge(), 3);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 10; ++i) onKeyboard('l', 0, 0);  // 2/lambda 1.3 -> 1.2: 19 pixels in
+    testing::internal::GetCapturedStdout();
+    EXPECT_NEAR(rightEdge(), expectedEdge(), 3);
+    EXPECT_NEAR(app.session.ewaldDiameter, 1.2, 1e-12);
+    app.session.rotationOpen = 0;
 }
 
 TEST_F(View, ReshapeTo800x400PrintsTheAspectAndWidensTheBox) {

@@ -170,8 +170,12 @@ TEST(Session, SwitchesLayersFilmsAndWavelength) {
     EXPECT_EQ(s.ewaldDiameter, 2 / 1.5418);
     EXPECT_FALSE(beginRotationFilmRedraw(s, true));  // first redraw: blank, now following
     EXPECT_EQ(s.rotationFilmRadius, 1 / 1.5418);
+    const int generationBeforeStep = s.built.generation;
     e = keyCommand(s, 'l', false);
     EXPECT_EQ(s.ewaldDiameter, 2 / 1.5418 - 0.01);
+    // The drawn sphere and lattice follow the step at once; the layers shown stay as built.
+    EXPECT_EQ(s.built.ewaldDiameter, s.ewaldDiameter);
+    EXPECT_EQ(s.built.generation, generationBeforeStep + 1);
     ASSERT_EQ(e.console.size(), 1u);
     char expected[64];
     std::snprintf(expected, sizeof expected, "Labda %f", 2 / (2 / 1.5418 - 0.01));
@@ -179,7 +183,7 @@ TEST(Session, SwitchesLayersFilmsAndWavelength) {
     EXPECT_TRUE(beginRotationFilmRedraw(s, true));   // following after a wavelength change: traces
     EXPECT_FALSE(beginRotationFilmRedraw(s, false)); // an older window: never
     EXPECT_EQ(s.rotationFilmRadius, 1 / 1.5418);     // the radius stays that of the first redraw
-    // F5 builds the lattice and sphere anew with the present wavelength.
+    // F5 builds the lattice and sphere anew with the present wavelength and layer mode.
     const int generation = s.built.generation;
     specialKeyCommand(s, kKeyF5, false);
     EXPECT_EQ(s.built.generation, generation + 1);

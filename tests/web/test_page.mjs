@@ -254,6 +254,14 @@ try {
     }
     lap(`rotation film: ${log.length} entries, ${spots.size} spots`);
 
+    // A left click on a film freezes both films, and its caption says so until the film draws
+    // itself again (a right click empties the log and redraws it).
+    const rotationView = await page.box('#rotation-view');
+    await page.click(rotationView.x + 50, rotationView.y + 50);
+    await page.waitFor('document.querySelector("#rotation-title").textContent === "Drehkristallaufnahme (angehalten)"');
+    await page.click(rotationView.x + 50, rotationView.y + 50, { button: 'right' });
+    await page.waitFor('document.querySelector("#rotation-title").textContent === "Drehkristallaufnahme"');
+
     // ---- a button and the pop-up menu act as their keys ----------------------------------------
     const sphereButton = await page.box('#menu-buttons button[data-value="4"]');
     assert.equal(await page.evaluate('document.querySelector(\'#menu-buttons button[data-value="4"]\').textContent'),

@@ -141,6 +141,21 @@ bool accepting() { return web.started && !web.quit; }
 
 Film filmOf(WebView v) { return v == WebView::rotation ? Film::rotation : Film::weissenberg; }
 
+// A film panel that drew a picture and no longer follows the main view (a left click froze
+// both films).
+bool filmFrozen(WebView which) {
+    const CanvasView& v = view(which);
+    if (which == WebView::main || !v.shown || !v.hasFrame) return false;
+    return (which == WebView::rotation ? web.session.rotationOpen : web.session.weissenbergOpen) == 0;
+}
+
+// The panel's title as it stands now: its own title, the frozen note, the pointer's label.
+void showTitle(WebView which) {
+    const CanvasView& v = view(which);
+    if (which != WebView::main && !v.shown) return;
+    pageTitle(which, windowTitle(v.title, filmFrozen(which), v.hoverLabel));
+}
+
 // Names what lies under the pointer on the canvas: its label and the panel's title. True
 // when the label changed.
 bool updateHover(WebView which) {
@@ -155,10 +170,10 @@ bool updateHover(WebView which) {
             label = filmSpotLabel(web.session, filmOf(which), entry);
         }
     }
-    if (label == v.hoverLabel) return false;
+    const bool changed = label != v.hoverLabel;
     v.hoverLabel = label;
-    pageTitle(which, label.empty() ? v.title : v.title + ":  " + label);
-    return true;
+    showTitle(which);
+    return changed;
 }
 
 void show(WebView which, const Frame& frame) {
@@ -312,6 +327,9 @@ EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button) {
     if (!accepting() || (film != 1 && film != 2)) return;
     filmInHand = static_cast<WebView>(film);
     applyEffects(filmMouseCommand(web.session, button));
+    // A left click freezes both films: their captions say so until each draws itself again.
+    showTitle(WebView::rotation);
+    showTitle(WebView::weissenberg);
 }
 
 // The pointer over a canvas (0 main, 1 rotation, 2 Weissenberg) without a button held, at
