@@ -254,14 +254,6 @@ try {
     }
     lap(`rotation film: ${log.length} entries, ${spots.size} spots`);
 
-    // A left click on a film freezes both films, and its caption says so until the film draws
-    // itself again (a right click empties the log and redraws it).
-    const rotationView = await page.box('#rotation-view');
-    await page.click(rotationView.x + 50, rotationView.y + 50);
-    await page.waitFor('document.querySelector("#rotation-title").textContent === "Drehkristallaufnahme (angehalten)"');
-    await page.click(rotationView.x + 50, rotationView.y + 50, { button: 'right' });
-    await page.waitFor('document.querySelector("#rotation-title").textContent === "Drehkristallaufnahme"');
-
     // ---- a button and the pop-up menu act as their keys ----------------------------------------
     const sphereButton = await page.box('#menu-buttons button[data-value="4"]');
     assert.equal(await page.evaluate('document.querySelector(\'#menu-buttons button[data-value="4"]\').textContent'),
@@ -361,6 +353,14 @@ try {
     for (const d of downloads.slice(0, 2)) assert.deepEqual(d.head, [137, 80, 78, 71, 13, 10, 26, 10], d.name);
     assert.equal(String.fromCharCode(...downloads[2].head), 'h,k,l,kr');
     lap('save');
+
+    // A left click on a film freezes the films, and the caption says so until the film draws
+    // itself again (a right click empties the log and redraws it).
+    const filmView = await page.box('#weissenberg-view');
+    await page.click(filmView.x + 50, filmView.y + 50);
+    await page.waitFor('document.querySelector("#weissenberg-title").textContent === "Weissenberg 0. Schicht (angehalten)"');
+    await page.click(filmView.x + 50, filmView.y + 50, { button: 'right' });
+    await page.waitFor('document.querySelector("#weissenberg-title").textContent === "Weissenberg 0. Schicht"');
 
     // ---- q ends the program: the note, and keys do nothing more --------------------------------
     await page.key('q');
