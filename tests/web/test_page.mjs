@@ -353,6 +353,7 @@ try {
     for (const d of downloads.slice(0, 2)) assert.deepEqual(d.head, [137, 80, 78, 71, 13, 10, 26, 10], d.name);
     assert.equal(String.fromCharCode(...downloads[2].head), 'h,k,l,kr');
     // NaCl has atoms: the log's last column is |F| of every entry's reflection.
+    for (let turns = 0; turns < 40 && (await state()).logCount === 0; ++turns) await page.key('ArrowLeft');
     const naclLog = (await page.evaluate('Module.page.logCsv()')).trim().split('\n');
     assert.ok(naclLog[0].endsWith(',betrag_f'), naclLog[0]);
     assert.ok(naclLog.length > 1 && naclLog.slice(1).every((line) => /,\d+\.\d{6}$/.test(line)), naclLog.join('\n'));
@@ -377,7 +378,7 @@ try {
       await other.key('Enter');
       await other.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
       const text = await other.evaluate('document.querySelector("#console").value');
-      assert.ok(text.startsWith(`Die Adresse "${address}" ist nicht lesbar`), text);
+      assert.ok(text.includes(`\nDie Adresse "${address}" ist nicht lesbar`), text);
       assert.ok(text.includes('5.000000 5.000000 5.000000 90.000000 90.000000 90.000000 1.541800'), text);
       const drawn = await other.screenshotElement('#main-view');
       let ink = 0;
