@@ -44,8 +44,8 @@ const page = {
     buildMenus();
     sizeCanvases();
     window.addEventListener('resize', sizeCanvases);
+    requestAnimationFrame(animate);   // first, so that nothing the start meets can stop the drawing
     startFromAddress();
-    requestAnimationFrame(animate);
   },
   console(line) {
     consoleLines.push(line);
@@ -149,9 +149,22 @@ function formValues() {
 }
 
 // The address names a crystal as ?a,b,c,alpha,beta,gamma,lambda[,space group]; without one
-// the form's values (the start crystal) are taken.
+// the form's values (the start crystal) are taken. An address that is not well-formed
+// (a "%" without two hex digits after it, as in a link cut off inside "%2C", or bytes that
+// are no UTF-8) gets a line on the console, and the start crystal is drawn.
 function startFromAddress() {
-  const query = decodeURIComponent(window.location.search.slice(1).replace(/\+/g, ' ')).trim();
+  const raw = window.location.search.slice(1);
+  let query;
+  try {
+    query = decodeURIComponent(raw.replace(/\+/g, ' ')).trim();
+  } catch (error) {
+    if (!(error instanceof URIError)) throw error;
+    const shown = raw.length > 80 ? `${raw.slice(0, 80)}...` : raw;
+    page.console(`Die Adresse "?${shown}" ist nicht lesbar (ein "%" ohne zwei Hexadezimalziffern danach `
+      + 'oder ein ungueltiges Zeichen); es wird der Startkristall gezeigt.');
+    start(formValues());
+    return;
+  }
   if (query) {
     const values = query.split(/[,;]/).map((v) => v.trim());
     const form = $('#start-form');
@@ -176,7 +189,8 @@ async function startFromForm(event) {
   }
   const values = formValues();
   if (start(values)) {
-    const address = '?' + values.map((v) => encodeURIComponent(v)).join(',');
+    // The address separates values by commas: a number's decimal comma goes in as a point.
+    const address = '?' + values.map((v, i) => encodeURIComponent(i < 7 ? v.replace(',', '.') : v)).join(',');
     window.history.replaceState(null, '', address);
   }
 }

@@ -1,4 +1,4 @@
-// Atomic writes and numbered save sets over POSIX open/write/fsync/rename/link.
+// Atomic writes, replaced sets and numbered save sets over POSIX open/write/fsync/rename/link.
 #include "model/safe_file.h"
 
 #include <fcntl.h>
@@ -7,12 +7,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "model/file_error_text.h"
 
 namespace {
 
 std::string failureText(const std::string& path, int errorNumber) {
-    return "Die Datei „" + path + "“ kann nicht geschrieben werden: " + std::strerror(errorNumber);
+    return "Die Datei „" + path + "“ kann nicht geschrieben werden: " + fileErrorText(errorNumber);
 }
 
 std::string existsText(const std::string& path) {
@@ -54,15 +55,19 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
+// A hidden name beside path for a file of ours on the way: ".name.PID.N.ending".
+std::string hiddenNameBeside(const std::string& path, int attempt, const char* ending) {
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return directoryOf(path) + "/." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) +
+           ending;
+}
+
 // Writes the bytes to a fresh hidden temporary file beside path, flushed and closed.
 // Returns its path, or "" with errno set (and nothing left behind) on failure.
 std::string writeTemporaryBeside(const std::string& path, const void* data, std::size_t size) {
-    const std::string dir = directoryOf(path);
-    const std::size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = dir + "/." + base + "." + std::to_string(::getpid()) + "." +
-                                 std::to_string(attempt) + ".tmp";
+        const std::string temp = hiddenNameBeside(path, attempt, ".tmp");
         // 0666 less the umask: the final file gets the permissions any new file would.
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -85,6 +90,52 @@ std::string writeTemporaryBeside(const std::string& path, const void* data, std:
 bool existsEntry(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// How a finished temporary took its final name.
+enum class Claim { linked, moved };
+
+// Gives the finished temporary file the name path unless any file has that name: a hard link
+// (the temporary stays and is the caller's to remove). On a file system without hard links
+// (a FAT stick) the name is claimed with an exclusive create and the temporary renamed onto
+// the empty claim (the temporary is gone). `exists` when the name is taken; `failed` with
+// *reason set otherwise.
+NewFileResult claimName(const std::string& temp, const std::string& path, Claim* how, int* reason) {
+    *how = Claim::linked;
+    if (::link(temp.c_str(), path.c_str()) == 0) return NewFileResult::written;
+    *reason = errno;
+    if (*reason == EEXIST) return NewFileResult::exists;
+    if (*reason != EPERM && *reason != EOPNOTSUPP && *reason != ENOSYS) return NewFileResult::failed;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *reason = errno;
+        return *reason == EEXIST ? NewFileResult::exists : NewFileResult::failed;
+    }
+    ::close(fd);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        *reason = errno;
+        ::unlink(path.c_str());
+        return NewFileResult::failed;
+    }
+    *how = Claim::moved;
+    return NewFileResult::written;
+}
+
+// Gives a claimed name up again: the content goes back to its temporary (so it can claim
+// another name) or, linked, the name is simply removed.
+void releaseName(const std::string& temp, const std::string& path, Claim how) {
+    if (how == Claim::moved && ::rename(path.c_str(), temp.c_str()) == 0) return;
+    ::unlink(path.c_str());
+}
+
+void removeAll(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        if (!path.empty()) ::unlink(path.c_str());
+}
+
+std::string pathIn(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 }  // namespace
@@ -116,31 +167,9 @@ NewFileResult writeNewFile(const std::string& path, const void* data, std::size_
         *error = failureText(path, errno);
         return NewFileResult::failed;
     }
-    NewFileResult result = NewFileResult::written;
+    Claim how;
     int reason = 0;
-    if (::link(temp.c_str(), path.c_str()) != 0) {
-        reason = errno;
-        if (reason == EEXIST) {
-            result = NewFileResult::exists;
-        } else if (reason == EPERM || reason == EOPNOTSUPP || reason == ENOSYS) {
-            // A file system without hard links (a FAT stick): claim the name with an exclusive
-            // create, then rename the finished file onto the empty claim.
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0) {
-                reason = errno;
-                result = reason == EEXIST ? NewFileResult::exists : NewFileResult::failed;
-            } else {
-                ::close(fd);
-                if (::rename(temp.c_str(), path.c_str()) != 0) {
-                    reason = errno;
-                    ::unlink(path.c_str());
-                    result = NewFileResult::failed;
-                }
-            }
-        } else {
-            result = NewFileResult::failed;
-        }
-    }
+    const NewFileResult result = claimName(temp, path, &how, &reason);
     ::unlink(temp.c_str());  // after a link the final name keeps the content; after a rename it is gone
     switch (result) {
         case NewFileResult::written:
@@ -160,9 +189,7 @@ NewFileResult writeNewFile(const std::string& path, const void* data, std::size_
 std::string numberedName(const std::string& dir, const std::string& prefix, int number, const std::string& suffix) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%03d", number);
-    std::string name = prefix + digits + suffix;
-    if (dir.empty()) return name;
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
+    return pathIn(dir, prefix + digits + suffix);
 }
 
 int nextFreeNumber(const std::string& dir, const std::string& prefix, const std::vector<std::string>& suffixes,
@@ -184,34 +211,98 @@ SavedSet saveNumberedSet(const std::string& dir, const std::string& prefix, cons
 
     SavedSet saved;
     int number = nextFreeNumber(dir, prefix, suffixes);
+    // Every file of the set is written before any takes its name.
+    std::vector<std::string> temps;
+    for (const FileToSave& file : files) {
+        const std::string path = numberedName(dir, prefix, number, file.suffix);
+        temps.push_back(writeTemporaryBeside(path, file.bytes.data(), file.bytes.size()));
+        if (temps.back().empty()) {
+            saved.error = failureText(path, errno);
+            removeAll(temps);
+            return saved;
+        }
+    }
     // Each lost race moves on by at least one number; the bound only guards against a file
     // system that reports every name as taken.
     for (int tries = 0; tries < 1000; ++tries) {
-        bool lostRace = false;
-        for (const FileToSave& file : files) {
-            const std::string path = numberedName(dir, prefix, number, file.suffix);
-            std::string error;
-            const NewFileResult result = writeNewFile(path, file.bytes.data(), file.bytes.size(), &error);
-            if (result == NewFileResult::written) {
-                saved.paths.push_back(path);
-                continue;
+        std::vector<Claim> claims;
+        NewFileResult result = NewFileResult::written;
+        int reason = 0;
+        for (size_t i = 0; i < files.size() && result == NewFileResult::written; ++i) {
+            const std::string path = numberedName(dir, prefix, number, files[i].suffix);
+            Claim how;
+            result = claimName(temps[i], path, &how, &reason);
+            if (result != NewFileResult::written) {
+                if (result == NewFileResult::failed) saved.error = failureText(path, reason);
+                break;
             }
-            if (result == NewFileResult::failed) {
-                saved.number = saved.paths.empty() ? 0 : number;
-                saved.error = error;
-                return saved;
-            }
-            lostRace = true;  // another program took this number meanwhile
-            break;
+            claims.push_back(how);
+            saved.paths.push_back(path);
         }
-        if (!lostRace) {
+        if (result == NewFileResult::written) {
+            removeAll(temps);  // the linked names keep the content
+            syncDirectory(dir.empty() ? "." : dir);
             saved.number = number;
             return saved;
         }
-        for (const std::string& path : saved.paths) ::unlink(path.c_str());
+        for (size_t i = 0; i < claims.size(); ++i) releaseName(temps[i], saved.paths[i], claims[i]);
         saved.paths.clear();
-        number = nextFreeNumber(dir, prefix, suffixes, number + 1);
+        if (result == NewFileResult::failed) {
+            removeAll(temps);
+            return saved;
+        }
+        number = nextFreeNumber(dir, prefix, suffixes, number + 1);  // another program took this number
     }
+    removeAll(temps);
     saved.error = "Keine freie Nummer für „" + numberedName(dir, prefix, number, "") + "…“ gefunden.";
     return saved;
+}
+
+bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files, std::string* error) {
+    std::vector<std::string> paths, temps, keptOld;
+    std::vector<bool> existed;
+    for (const FileToSave& file : files) paths.push_back(pathIn(dir, file.suffix));
+    const auto giveUp = [&](const std::string& path, int reason) {
+        removeAll(temps);
+        removeAll(keptOld);
+        *error = failureText(path, reason);
+        return false;
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        temps.push_back(writeTemporaryBeside(paths[i], files[i].bytes.data(), files[i].bytes.size()));
+        if (temps.back().empty()) return giveUp(paths[i], errno);
+    }
+    // All written. Before any rename, a second name for each old file (a hard link, which
+    // costs no space), so that a rename failing part way can put the old set back.
+    for (size_t i = 0; i < files.size(); ++i) {
+        struct stat info;
+        keptOld.emplace_back();
+        existed.push_back(::lstat(paths[i].c_str(), &info) == 0);
+        if (!existed[i]) continue;
+        if (S_ISDIR(info.st_mode)) return giveUp(paths[i], EISDIR);
+        for (int attempt = 0; attempt < 100 && keptOld[i].empty(); ++attempt) {
+            const std::string old = hiddenNameBeside(paths[i], attempt, ".old");
+            if (::link(paths[i].c_str(), old.c_str()) == 0) keptOld[i] = old;
+            else if (errno != EEXIST) break;  // no hard links here: this file cannot be put back
+        }
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temps[i].c_str(), paths[i].c_str()) == 0) {
+            temps[i].clear();
+            continue;
+        }
+        const int reason = errno;
+        for (size_t j = 0; j < i; ++j) {  // put back what was replaced, remove what was new
+            if (!keptOld[j].empty()) {
+                if (::rename(keptOld[j].c_str(), paths[j].c_str()) == 0) keptOld[j].clear();
+            } else if (!existed[j]) {
+                ::unlink(paths[j].c_str());
+            }
+        }
+        return giveUp(paths[i], reason);
+    }
+    removeAll(keptOld);
+    syncDirectory(dir.empty() ? "." : dir);
+    error->clear();
+    return true;
 }

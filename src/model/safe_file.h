@@ -1,8 +1,10 @@
 // Saving files without leaving half-written ones and without overwriting earlier saves:
-// atomic writes through a temporary file beside the target, and numbered save sets
-// (weissenberg-003-haupt.png, weissenberg-003-log.csv, ...) whose names are taken with
-// hard links, so two programs saving into one directory at once never share a number.
-// Pure POSIX file calls: no GL header. Error texts are German, for the console.
+// atomic writes through a temporary file beside the target, sets of files that replace
+// their old set all at once or not at all, and numbered save sets (weissenberg-003-haupt.png,
+// weissenberg-003-log.csv, ...) whose names are taken with hard links, so two programs
+// saving into one directory at once never share a number. A set is written whole or not at
+// all: every file goes to a temporary first, and only when all were written do they take
+// their names. Pure POSIX file calls: no GL header. Error texts are German, for the console.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +33,7 @@ std::string numberedName(const std::string& dir, const std::string& prefix, int 
 int nextFreeNumber(const std::string& dir, const std::string& prefix, const std::vector<std::string>& suffixes,
                    int first = 1);
 
-struct FileToSave {
+struct FileToSave {  // a file of a set: its name's end and its content
     std::string suffix;               // e.g. "-haupt.png"
     std::vector<unsigned char> bytes;  // the whole content
 };
@@ -42,8 +44,16 @@ struct SavedSet {
     std::string error;               // empty when every file was written
 };
 
-// Writes the files as one set under the first free number, each with writeNewFile. When
-// another program takes one of the names meanwhile, the files this call wrote under that
-// number are removed and the next free number is tried. When a write fails, the files
-// already written stay (each whole), `paths` lists them and `error` says what failed.
+// Writes the files as one set under the first free number: all of them to temporaries,
+// then each takes its name as writeNewFile does. When another program takes one of the
+// names meanwhile, the names this call took under that number are given up and the next
+// free number is tried. When anything fails, no file of the set is left (`number` 0,
+// `paths` empty) and `error` says what failed.
 SavedSet saveNumberedSet(const std::string& dir, const std::string& prefix, const std::vector<FileToSave>& files);
+
+// Writes the files as dir/suffix each, replacing the files of those names all at once or
+// not at all: every file goes to a temporary beside its name and is flushed, and only when
+// all were written are they renamed onto their names. On failure the temporaries are
+// removed, every old file is left as it was, and *error names the file and the reason.
+// (A crash during the renames themselves, a moment, can leave the set part old, part new.)
+bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files, std::string* error);

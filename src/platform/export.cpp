@@ -1,6 +1,7 @@
 // The headless export: spin, scan and log, draw off screen, write the files.
 #include "platform/export.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "model/file_error_text.h"
 #include "model/png_image.h"
 #include "model/safe_file.h"
 #include "platform/offscreen_gl.h"
@@ -46,7 +48,8 @@ int runExport(Session session, const ExportOptions& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.dir, ec);
     if (ec || !std::filesystem::is_directory(options.dir, ec)) {
-        fail("das Verzeichnis \u201e" + options.dir + "\u201c kann nicht angelegt werden.");
+        const int reason = ec ? ec.value() : ENOTDIR;
+        fail("das Verzeichnis \u201e" + options.dir + "\u201c kann nicht angelegt werden: " + fileErrorText(reason));
         return 1;
     }
     OffscreenGl gl;
@@ -104,14 +107,18 @@ int runExport(Session session, const ExportOptions& options) {
     const std::string csv = reflectionLogCsv(s);
     files.push_back({kExportLogFile, std::vector<unsigned char>(csv.begin(), csv.end())});
 
-    for (const FileToSave& file : files) {
-        const std::string path = (std::filesystem::path(options.dir) / file.suffix).string();
-        if (file.bytes.empty() || !writeFileAtomically(path, file.bytes.data(), file.bytes.size(), &error)) {
-            fail(file.bytes.empty() ? "das Bild \u201e" + path + "\u201c ist leer." : error);
+    // The set replaces the old one in DIR all at once or not at all.
+    for (const FileToSave& file : files)
+        if (file.bytes.empty()) {
+            fail("das Bild \u201e" + (std::filesystem::path(options.dir) / file.suffix).string() + "\u201c ist leer.");
             return 1;
         }
-        std::printf("Geschrieben: %s\n", path.c_str());
+    if (!replaceFileSet(options.dir, files, &error)) {
+        fail(error);
+        return 1;
     }
+    for (const FileToSave& file : files)
+        std::printf("Geschrieben: %s\n", (std::filesystem::path(options.dir) / file.suffix).string().c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -14,7 +14,8 @@
 // Picture size of every exported window, pixels: the size the desktop windows open with.
 constexpr int kExportPictureSize = 520;
 
-// The files written into options.dir (each replaced whole if it was there).
+// The files written into options.dir: they replace the files of these names there all at
+// once, or, when any cannot be written, none of them.
 constexpr const char* kExportMainFile = "haupt.png";
 constexpr const char* kExportRotationFile = "drehkristall.png";
 constexpr const char* kExportWeissenbergFile = "weissenberg.png";
@@ -24,5 +25,6 @@ constexpr const char* kExportLogFile = "protokoll.csv";
 // options.dir (made, with its parents, when missing), turning options.turnDegrees (>= 0) in
 // spin steps of 0.3 degrees, the Weissenberg film of options.layer. Console:
 // what is done, the progress in percent every few seconds, one line per file written; an
-// error as a German line. Returns the exit status: 0 when every file was written, else 1.
+// error as a German line (and the old files left as they were). Returns the exit status: 0
+// when every file was written, else 1.
 int runExport(Session session, const ExportOptions& options);

@@ -1,6 +1,7 @@
 // The log as CSV text.
 #include "render/log_table.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "render/film_spots.h"
@@ -17,8 +18,10 @@ void appendPair(std::string& out, bool has, float x, float y) {
 }  // namespace
 
 std::string reflectionLogCsv(const Session& s) {
-    std::string out = "h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y\n";
+    std::string out = "h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y,betrag_f\n";
     const ReflectionLog& log = s.log;
+    const Intensities* intensities = s.crystal.intensities.get();
+    if (intensities && !intensities->hasAtoms()) intensities = nullptr;
     const FilmRedraw redraw = filmRedrawForReading(s);
     out.reserve(out.size() + static_cast<size_t>(log.count()) * 64);
     for (int i = 0; i < log.count(); ++i) {
@@ -31,6 +34,13 @@ std::string reflectionLogCsv(const Session& s) {
         appendPair(out, onRotation, x, y);
         const bool onWeissenberg = weissenbergSpotPosition(log, i, redraw, &x, &y);
         appendPair(out, onWeissenberg, x, y);
+        if (intensities) {
+            const double f = std::sqrt(intensities->squaredF(log.logH[i], log.logK[i], log.logL[i]));  // |F| = sqrt(|F|²)
+            std::snprintf(text, sizeof text, ",%.6f", f);
+            out += text;
+        } else {
+            out += ',';
+        }
         out += '\n';
     }
     return out;

@@ -1,13 +1,14 @@
 // The reflection log as a table to take away (CSV): one header line, then one line per
-// entry in log order with its indices, the crystal angle it was logged at, and where it lies
-// on each film now. A field is empty where the entry has no place on that film (no real
-// position; on the Weissenberg film, another layer than the session's current one).
+// entry in log order with its indices, the crystal angle it was logged at, where it lies on
+// each film now, and |F| of its reflection. A field is empty where the entry has no place on
+// that film (no real position; on the Weissenberg film, another layer than the session's
+// current one), |F| empty when the crystal has no atoms.
 #pragma once
 
 #include <string>
 
 #include "session/session.h"
 
-// Columns: h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y.
-// Angles in degrees, film coordinates -1..1, all with six decimals.
+// Columns: h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y,
+// betrag_f. Angles in degrees, film coordinates -1..1, |F| in electrons, all with six decimals.
 std::string reflectionLogCsv(const Session& s);

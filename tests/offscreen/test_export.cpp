@@ -1,13 +1,20 @@
 // Headless export with no display: the files of a 90 degree turn, their pictures and rows,
-// and the errors that stop it.
+// the errors that stop it, and a second export failing part way leaving the first whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,7 +75,7 @@ TEST(Export, NinetyDegreesOfTheStartCrystalWithoutDisplay) {
                                        fileBytes(dir / kExportLogFile).size()));
     std::string line;
     std::getline(csv, line);
-    EXPECT_EQ(line, "h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y");
+    EXPECT_EQ(line, "h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y,betrag_f");
     double firstAngle = -1, lastAngle = -1;
     int rows = 0, onWeissenberg = 0;
     while (std::getline(csv, line)) {
@@ -76,7 +83,8 @@ TEST(Export, NinetyDegreesOfTheStartCrystalWithoutDisplay) {
         std::stringstream row(line);
         for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
         if (line.back() == ',') fields.push_back("");
-        ASSERT_EQ(fields.size(), 8u) << line;
+        ASSERT_EQ(fields.size(), 9u) << line;
+        EXPECT_TRUE(fields[8].empty()) << "no atoms, no |F|: " << line;
         const double angle = std::stod(fields[3]);
         EXPECT_GE(angle, lastAngle - 1e-9) << "in the order logged: " << line;
         if (rows == 0) firstAngle = angle;
@@ -143,4 +151,66 @@ TEST(Export, IntensityLookChangesTheSpotSizes) {
     }
     for (int film = 0; film < 2; ++film) EXPECT_GT(covered[1][film], covered[0][film] * 5 / 4) << film;
     fs::remove_all(fs::path(freshDir("usual")).parent_path());
+}
+
+namespace {
+
+// `weissenberg --export dir --turn degrees 5 5 5 90 90 90 1.5418` as a user runs it, in a
+// child process whose files may grow to fileSizeLimit bytes (0: no limit), as on a disk
+// that fills up; the console goes to consoleFile. Returns the exit status.
+int exportAsProgram(const fs::path& dir, const char* degrees, rlim_t fileSizeLimit, const fs::path& consoleFile) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {  // only calls that are safe between fork and exec
+        if (fileSizeLimit > 0) {
+            std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails with EFBIG
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        const int out = ::open(consoleFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) ::dup2(out, 1);
+        ::execl(WEISSENBERG_EXE, WEISSENBERG_EXE, "--export", dir.c_str(), "--turn", degrees, "5", "5", "5", "90", "90",
+                "90", "1.5418", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::map<std::string, std::vector<unsigned char>> filesIn(const fs::path& dir) {
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = fileBytes(entry.path());
+    return files;
+}
+
+}  // namespace
+
+TEST(Export, SecondExportFailingPartWayLeavesTheFirstSetWhole) {
+    const fs::path base = freshDir("half");
+    fs::create_directories(base);
+    const fs::path console = base / "console.txt";
+    // The full turn's files without a limit: its log is larger than any of its pictures, so a
+    // limit between them lets the pictures be written and stops the log, the last file.
+    ASSERT_EQ(exportAsProgram(base / "probe", "360", 0, console), 0);
+    size_t largestPicture = 0;
+    for (const char* name : {kExportMainFile, kExportRotationFile, kExportWeissenbergFile})
+        largestPicture = std::max(largestPicture, static_cast<size_t>(fs::file_size(base / "probe" / name)));
+    const size_t logSize = fs::file_size(base / "probe" / kExportLogFile);
+    ASSERT_GT(logSize, largestPicture + 2);
+
+    const fs::path dir = base / "satz";
+    ASSERT_EQ(exportAsProgram(dir, "30", 0, console), 0);
+    const auto firstSet = filesIn(dir);
+    ASSERT_EQ(firstSet.size(), 4u);
+
+    EXPECT_EQ(exportAsProgram(dir, "360", (largestPicture + logSize) / 2, console), 1);
+    std::ifstream lines(console);
+    std::string line, failure;
+    while (std::getline(lines, line))
+        if (line.rfind("Export fehlgeschlagen: ", 0) == 0) failure = line;
+    EXPECT_NE(failure.find("die Datei waere zu gross"), std::string::npos) << failure;
+    const auto afterFailure = filesIn(dir);  // byte for byte the first set, and no temporary file
+    EXPECT_EQ(afterFailure.size(), 4u);
+    EXPECT_TRUE(afterFailure == firstSet) << "the failed export changed the set";
+    fs::remove_all(base.parent_path());
 }

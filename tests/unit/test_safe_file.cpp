@@ -1,5 +1,6 @@
-// Safe saving: atomic writes that leave nothing behind on failure, numbered save sets that
-// skip taken names, and several programs saving into one directory at once.
+// Safe saving: atomic writes that leave nothing behind on failure, sets written whole or not
+// at all, numbered save sets that skip taken names, several programs saving into one
+// directory at once, and the German reasons of failed file calls.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -11,11 +12,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/file_error_text.h"
 #include "model/safe_file.h"
 
 namespace fs = std::filesystem;
@@ -77,19 +81,19 @@ TEST(SafeFile, FailedWriteNamesPathAndReasonAndLeavesNothing) {
     fs::create_directory(dir / "plain-dir");
     struct Case {
         std::string path;
-        const char* reason;  // strerror text expected in the message, if one is certain
+        int reason;  // errno whose wording the message must give, if one is certain
     };
     const Case cases[] = {
-        {dir / "plain/weissenberg-001.png", std::strerror(ENOTDIR)},
-        {dir / "missing/weissenberg-001.png", std::strerror(ENOENT)},
-        {dir / "plain-dir", nullptr},  // a directory in the way of the rename
+        {dir / "plain/weissenberg-001.png", ENOTDIR},
+        {dir / "missing/weissenberg-001.png", ENOENT},
+        {dir / "plain-dir", 0},  // a directory in the way of the rename
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(writeString(c.path, "content", &error)) << c.path;
         EXPECT_NE(error.find("„" + c.path + "“"), std::string::npos) << error;
         if (c.reason) {
-            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            EXPECT_NE(error.find(fileErrorText(c.reason)), std::string::npos) << error;
         }
         std::string newError;
         EXPECT_NE(writeNewFile(c.path, "x", 1, &newError), NewFileResult::written) << c.path;
@@ -197,7 +201,7 @@ TEST(SafeFile, SavedSetsTakeConsecutiveNumbersAndReportEachFile) {
     const SavedSet failed = saveNumberedSet(dir / "weissenberg-001-log.csv", "weissenberg-", files);
     EXPECT_EQ(failed.number, 0);
     EXPECT_TRUE(failed.paths.empty());
-    EXPECT_NE(failed.error.find(std::strerror(ENOTDIR)), std::string::npos) << failed.error;
+    EXPECT_NE(failed.error.find(fileErrorText(ENOTDIR)), std::string::npos) << failed.error;
     EXPECT_EQ(dir.names().size(), 5u);
 }
 
@@ -234,4 +238,94 @@ TEST(SafeFile, ProgramsSavingAtOnceNeverShareANumber) {
     }
     EXPECT_EQ(tags.size(), static_cast<std::size_t>(writers * savesEach));
     EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(2 * writers * savesEach));  // no temporary files left
+}
+
+namespace {
+
+// The files of a set as they are on disk, by name.
+std::map<std::string, std::string> contentsOf(const ScratchDir& dir) {
+    std::map<std::string, std::string> all;
+    for (const std::string& name : dir.names()) all[name] = contentOf(dir / name);
+    return all;
+}
+
+// In a child process with a file size limit of 1000 bytes: writes the set and exits 0 when
+// the call reported the failure with the reason, 1 when it claimed success.
+[[noreturn]] void writeSetBeyondFileSizeLimit(const std::function<std::string()>& write) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::string error = write();
+    std::_Exit(error.find(fileErrorText(EFBIG)) != std::string::npos ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(SafeFile, ReplacedSetIsAllNewOrAllOld) {
+    ScratchDir dir;
+    const std::vector<FileToSave> oldSet = {
+        {"haupt.png", bytesOf("old main")}, {"drehkristall.png", bytesOf("old film")}, {"protokoll.csv", bytesOf("old log")}};
+    std::string error;
+    ASSERT_TRUE(replaceFileSet(dir.str(), oldSet, &error)) << error;
+    writeText(dir / "notiz.txt", "not part of the set");
+    const auto before = contentsOf(dir);
+    ASSERT_EQ(before.size(), 4u);
+
+    // The second set fails at its last file, after the others were written: nothing of it
+    // may replace the old files, and no temporary may stay.
+    const std::string big(5000, 'x');
+    const std::vector<FileToSave> newSet = {
+        {"haupt.png", bytesOf("new main")}, {"drehkristall.png", bytesOf("new film")}, {"protokoll.csv", bytesOf(big)}};
+    const std::string dirPath = dir.str();
+    EXPECT_EXIT(writeSetBeyondFileSizeLimit([&] {
+                    std::string e;
+                    return replaceFileSet(dirPath, newSet, &e) ? std::string() : e;
+                }),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(contentsOf(dir), before);
+
+    // A directory in the way of a name: refused before any file is renamed.
+    fs::remove(dir / "protokoll.csv");
+    fs::create_directory(dir / "protokoll.csv");
+    EXPECT_FALSE(replaceFileSet(dir.str(), newSet, &error));
+    EXPECT_NE(error.find("protokoll.csv"), std::string::npos) << error;
+    EXPECT_EQ(contentOf(dir / "haupt.png"), "old main");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"haupt.png", "drehkristall.png", "protokoll.csv", "notiz.txt"}));
+    fs::remove(dir / "protokoll.csv");
+
+    ASSERT_TRUE(replaceFileSet(dir.str(), newSet, &error)) << error;
+    EXPECT_EQ(contentOf(dir / "haupt.png"), "new main");
+    EXPECT_EQ(contentOf(dir / "protokoll.csv"), big);
+    EXPECT_EQ(dir.names().size(), 4u);
+}
+
+TEST(SafeFile, NumberedSetFailingPartWayLeavesNoFileOfIt) {
+    ScratchDir dir;
+    writeText(dir / "weissenberg-001-haupt.png", "earlier");
+    const std::vector<FileToSave> files = {{"-haupt.png", bytesOf("main")}, {"-protokoll.csv", bytesOf(std::string(5000, 'x'))}};
+    const std::string dirPath = dir.str();
+    EXPECT_EXIT(writeSetBeyondFileSizeLimit([&] { return saveNumberedSet(dirPath, "weissenberg-", files).error; }),
+                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(dir.names(), std::set<std::string>{"weissenberg-001-haupt.png"});
+    EXPECT_EQ(contentOf(dir / "weissenberg-001-haupt.png"), "earlier");
+}
+
+TEST(SafeFile, ReasonsInGermanWithTheSystemsWords) {
+    const struct {
+        int errorNumber;
+        const char* german;  // empty: no wording of ours, the system's text alone
+    } cases[] = {
+        {ENOSPC, "kein Platz mehr auf dem Datentraeger"},
+        {EACCES, "keine Berechtigung"},
+        {EROFS, "das Dateisystem ist nur lesbar"},
+        {ENOENT, "die Datei oder das Verzeichnis gibt es nicht"},
+        {EDQUOT, "das Speicherkontingent ist erschoepft"},
+        {EFBIG, "die Datei waere zu gross"},
+        {ECHILD, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string system = std::strerror(c.errorNumber);
+        const std::string expected = *c.german ? std::string(c.german) + " (" + system + ")" : system;
+        EXPECT_EQ(fileErrorText(c.errorNumber), expected);
+    }
 }

@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/cif_input.h"
 #include "model/film_geometry.h"
 #include "model/spot_index.h"
 #include "render/film_legend.h"
@@ -232,12 +234,39 @@ TEST(SpotLookup, LogAsCsv) {
     for (std::string line; std::getline(csv, line);) lines.push_back(line);
     const int scanned = s.log.count() - 3;
     ASSERT_EQ(static_cast<int>(lines.size()), 1 + s.log.count());
-    EXPECT_EQ(lines[0], "h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y");
+    EXPECT_EQ(lines[0], "h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y,betrag_f");
     // Rotation abscissa of (0 1 1): 0.5 tan(asin(0.2 / R)), R = ewaldDiameter / 2.
     char expected[160];
     const double x011 = 0.5 * std::tan(std::asin(0.2 / (s.ewaldDiameter / 2)));
-    std::snprintf(expected, sizeof expected, "0,1,1,-45.000000,%.6f,-0.250000,,", static_cast<double>(static_cast<float>(x011)));
-    EXPECT_EQ(lines[1 + scanned], "1,0,0,90.000000,0.000000,0.500000,-0.500000,0.500000");
+    std::snprintf(expected, sizeof expected, "0,1,1,-45.000000,%.6f,-0.250000,,,", static_cast<double>(static_cast<float>(x011)));
+    // Without atoms the last column, |F|, stays empty.
+    EXPECT_EQ(lines[1 + scanned], "1,0,0,90.000000,0.000000,0.500000,-0.500000,0.500000,");
     EXPECT_EQ(lines[2 + scanned], expected);
-    EXPECT_EQ(lines[3 + scanned], "0,0,1,0.000000,,,,");
+    EXPECT_EQ(lines[3 + scanned], "0,0,1,0.000000,,,,,");
+}
+
+TEST(SpotLookup, LogAsCsvGivesTheReflectionsStructureFactor) {
+    const CifReading nacl = readCifFile(std::string(WEISSENBERG_DATA_DIR) + "/cif/nacl.cif");
+    ASSERT_TRUE(nacl.crystal) << nacl.error;
+    Session s = newSession(makeCrystal(5.6402, 5.6402, 5.6402, 90, 90, 90, 225), 1.5418);
+    const auto intensities = std::make_shared<const Intensities>(*nacl.crystal);
+    s.crystal.intensities = intensities;
+    appendReflection(s.log, 2, 0, 0, 0.0, kNaN);
+    appendReflection(s.log, -1, 1, 1, 0.0, kNaN);
+    appendReflection(s.log, 1, 0, 0, 0.0, kNaN);  // F centring: zero
+    std::istringstream csv(reflectionLogCsv(s));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    const struct {
+        int h, k, l;
+    } rows[] = {{2, 0, 0}, {-1, 1, 1}, {1, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& line = lines[1 + i];
+        const std::string last = line.substr(line.rfind(',') + 1);
+        ASSERT_FALSE(last.empty()) << line;
+        EXPECT_NEAR(std::stod(last), std::sqrt(intensities->squaredF(rows[i].h, rows[i].k, rows[i].l)), 1e-6) << line;
+    }
+    EXPECT_GT(std::stod(lines[1].substr(lines[1].rfind(',') + 1)), 50.0);  // 4 (fNa + fCl), about 80 electrons
+    EXPECT_EQ(lines[3], "1,0,0,0.000000,,,,,0.000000");
 }

@@ -3,7 +3,7 @@
 // draws them, F7 and F12 as real keys and then F11, the rotation film's spots where the
 // desktop puts them, a button and the pop-up menu acting as their keys, keys typed into the
 // form staying there, a bad value's German message, a CIF file from the computer, saving as
-// downloads, quitting, and no error in the browser console.
+// downloads, quitting, and no error in the browser console; malformed addresses.
 //   node tests/web/test_page.mjs DIR      DIR: the built page (index.html, weissenberg.js, ...)
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
@@ -352,6 +352,11 @@ try {
       ['weissenberg-001-haupt.png', 'weissenberg-001-weissenberg.png', 'weissenberg-001-protokoll.csv']);
     for (const d of downloads.slice(0, 2)) assert.deepEqual(d.head, [137, 80, 78, 71, 13, 10, 26, 10], d.name);
     assert.equal(String.fromCharCode(...downloads[2].head), 'h,k,l,kr');
+    // NaCl has atoms: the log's last column is |F| of every entry's reflection.
+    for (let turns = 0; turns < 40 && (await state()).logCount === 0; ++turns) await page.key('ArrowLeft');
+    const naclLog = (await page.evaluate('Module.page.logCsv()')).trim().split('\n');
+    assert.ok(naclLog[0].endsWith(',betrag_f'), naclLog[0]);
+    assert.ok(naclLog.length > 1 && naclLog.slice(1).every((line) => /,\d+\.\d{6}$/.test(line)), naclLog.join('\n'));
     lap('save');
 
     // A left click on a film freezes the films, and the caption says so until the film draws
@@ -372,6 +377,31 @@ try {
     assert.equal((await state()).rotationShown, 0, 'a key acted after quitting');
 
     page.assertNoConsoleErrors();
+
+    // ---- a malformed address: a German line, the start crystal drawn, the form still works -----
+    for (const address of ['?%', '?5,5,5,90,90,90,1.5418,P21%2']) {
+      const other = await browser.newPage({ width: 1700, height: 1000 });
+      await other.goto(`${server.url}${address}`);
+      await other.waitFor('document.querySelector("#message").open');   // the help: a crystal started
+      await other.key('Enter');
+      await other.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+      const text = await other.evaluate('document.querySelector("#console").value');
+      assert.ok(text.includes(`\nDie Adresse "${address}" ist nicht lesbar`), text);
+      assert.ok(text.includes('5.000000 5.000000 5.000000 90.000000 90.000000 90.000000 1.541800'), text);
+      const drawn = await other.screenshotElement('#main-view');
+      let ink = 0;
+      for (let y = 0; y < drawn.height; ++y)
+        for (let x = 0; x < drawn.width; ++x) if (drawn.pixel(x, y)[0] < 200) ++ink;
+      assert.ok(ink > 1000, `${address}: the start crystal is not drawn (${ink} dark pixels)`);
+      // "Starten" starts the form's crystal; a decimal comma goes into the address as a point.
+      await other.evaluate('document.querySelector("#start-form input[name=lambda]").value = "0,7107"');
+      const button = await other.box('#start');
+      await other.click(button.x + 5, button.y + 5);
+      await other.waitFor('document.querySelector("#console").value.includes(" Lambda: 0.710700")');
+      assert.equal(await other.evaluate('window.location.search'), '?5,5,5,90,90,90,0.7107');
+      other.assertNoConsoleErrors();
+    }
+    lap('malformed addresses');
   });
   lap('browser closed');
 } finally {
