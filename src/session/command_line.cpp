@@ -19,7 +19,7 @@ const char* const kValueNames[] = {"a", "b", "c", "alpha", "beta", "gamma", "lam
 // gives for the usual angles in radians (60 to 150 degrees are 1.047 to 2.618).
 constexpr double kRadiansBelow = 3.2;
 // A cell whose volume is below this fraction of a b c is taken for a typing error (an angle
-// of 0.06 degrees beside two right ones; equal angles of 2.7 degrees).
+// of 0.06 degrees beside two right ones).
 constexpr double kLeastVolumeFraction = 1e-3;
 // Wavelengths outside these bounds leave no sphere that the picture can hold (2/lambda is
 // drawn in single precision) or no number at all (2/lambda infinite).
