@@ -42,6 +42,63 @@ bool sameTranslation(const gemmi::Op::Tran& a, const gemmi::Op::Tran& b) {
     return true;
 }
 
+// The places of a symbol split at blanks: "P 21/b 21/c 21/a" -> "P", "21/b", "21/c", "21/a".
+std::vector<std::string> blankSeparated(const std::string& text) {
+    std::vector<std::string> places;
+    std::string place;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!place.empty()) places.push_back(place);
+            place.clear();
+        } else {
+            place += c;
+        }
+    }
+    if (!place.empty()) places.push_back(place);
+    return places;
+}
+
+// The short Hermann-Mauguin symbol of a full International Tables symbol written with blanks
+// between its places: "P 21/b 21/c 21/a" -> "P b c a", "P 4/m 2/m 2/m" -> "P 4/m m m",
+// "P 63/m 2/m 2/c" -> "P 63/m m c", "F 4/m -3 2/m" -> "F m -3 m", "R -3 2/m" -> "R -3 m".
+// The rule of the short symbols: a place "axis/plane" keeps only its plane, except a 3-, 4-
+// or 6-fold axis in the first place of a tetragonal, trigonal or hexagonal symbol; a cubic
+// symbol (3 or -3 in its second place) keeps only the planes everywhere. Monoclinic full
+// symbols ("P 1 21/c 1", two places "1") are in gemmi's table as they are and are left
+// alone. Empty when the text has no place with "/" that the rule shortens.
+std::string shortFromFullSymbol(const std::string& text) {
+    std::string symbol = text;
+    std::string suffix;  // ":1", ":2", ":H", ":R" as typed
+    if (const size_t colon = symbol.find(':'); colon != std::string::npos) {
+        suffix = symbol.substr(colon);
+        symbol.erase(colon);
+    }
+    std::vector<std::string> places = blankSeparated(symbol);
+    if (places.empty() || !std::isalpha(static_cast<unsigned char>(places[0][0]))) return "";
+    // "P21/b 21/c 21/a": the lattice letter written against the first place.
+    if (places[0].size() > 1) {
+        places.insert(places.begin() + 1, places[0].substr(1));
+        places[0].erase(1);
+    }
+    if (places.size() < 3 || places.size() > 4) return "";  // lattice letter and two or three places
+    if (std::count(places.begin() + 1, places.end(), "1") >= 2) return "";
+    const bool cubic = places[2] == "3" || places[2] == "-3";
+    bool shortened = false;
+    for (size_t i = 1; i < places.size(); ++i) {
+        const size_t slash = places[i].find('/');
+        if (slash == std::string::npos) continue;
+        const std::string axis = places[i].substr(0, slash);
+        const bool keepsAxis = !cubic && i == 1 && !axis.empty() && (axis[0] == '3' || axis[0] == '4' || axis[0] == '6');
+        if (keepsAxis) continue;
+        places[i].erase(0, slash + 1);
+        shortened = true;
+    }
+    if (!shortened) return "";
+    std::string result = places[0];
+    for (size_t i = 1; i < places.size(); ++i) result += " " + places[i];
+    return result + suffix;
+}
+
 }  // namespace
 
 SpaceGroupChoice spaceGroupFromNumber(int number) {
@@ -61,6 +118,11 @@ std::optional<SpaceGroupChoice> spaceGroupFromSymbol(const std::string& symbol, 
     // "P4_2/mnm" as CIF files often write it: no symbol uses "_" otherwise.
     text.erase(std::remove(text.begin(), text.end(), '_'), text.end());
     if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(text, alpha, gamma)) return choiceOf(*sg);
+    // A full symbol ("P 21/b 21/c 21/a") through its short one, which the table lists.
+    const std::string shortSymbol = shortFromFullSymbol(text);
+    if (!shortSymbol.empty())
+        if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(shortSymbol, alpha, gamma))
+            return choiceOf(*sg);
     try {
         if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_ops(gemmi::symops_from_hall(text.c_str())))
             return choiceOf(*sg);

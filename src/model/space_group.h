@@ -25,7 +25,9 @@ SpaceGroupChoice spaceGroupFromNumber(int number);
 
 // Any Hermann-Mauguin symbol (full or short, with or without spaces, "_" allowed in screw
 // axes: "P21/c", "P 1 21/c 1", "Fm-3m", "R -3 c:H", "P4_2/mnm") or Hall symbol ("-P 2ybc")
-// that names a setting in gemmi's table. The cell angles alpha and gamma (degrees), when
+// that names a setting in gemmi's table, and the full International Tables symbols with
+// blanks between their places ("P 21/b 21/c 21/a", "F 4/m -3 2/m"), which the table lists
+// by their short symbols. Anything more or less than one symbol is none. The cell angles alpha and gamma (degrees), when
 // known, choose between hexagonal and rhombohedral axes for a bare "R 3" and the like.
 // Text starting with a digit is no symbol (numbers go through spaceGroupFromNumber).
 std::optional<SpaceGroupChoice> spaceGroupFromSymbol(const std::string& symbol, double alpha = 0.0,

@@ -12,8 +12,21 @@
 
 namespace {
 
-constexpr int kPlainValues = 8;  // a b c alpha beta gamma lambda group; later ones are ignored
+constexpr size_t kCellValues = 7;  // a b c alpha beta gamma lambda; the values after them are the group
 const char* const kValueNames[] = {"a", "b", "c", "alpha", "beta", "gamma", "lambda", "Raumgruppe"};
+
+// Angles from 1 up to this many degrees make no cell anyone types, but are what a calculator
+// gives for the usual angles in radians (60 to 150 degrees are 1.047 to 2.618).
+constexpr double kRadiansBelow = 3.2;
+// A cell whose volume is below this fraction of a b c is taken for a typing error (an angle
+// of 0.06 degrees beside two right ones).
+constexpr double kLeastVolumeFraction = 1e-3;
+// Wavelengths outside these bounds leave no sphere that the picture can hold (2/lambda is
+// drawn in single precision) or no number at all (2/lambda infinite).
+constexpr double kLeastLambda = 1e-30;
+constexpr double kGreatestLambda = 1e30;
+
+constexpr double kDegreesPerRadian = 57.29577951308232;  // 180 / pi
 
 std::string shown(double v) {
     char text[64];
@@ -28,10 +41,50 @@ StartRequest failed(std::string message) {
     return r;
 }
 
-// The space group of the eighth value: a number (truncated toward zero, as always) or a
-// Hermann-Mauguin or Hall symbol.
-bool readSpaceGroup(const std::string& text, StartRequest& r) {
-    if (const std::optional<double> number = parseNumber(text)) {
+std::string shownPrecise(double v, const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+}
+
+// "alpha = 1.5708", "alpha = 1.5708 und beta = 2", "alpha = 1, beta = 2 und gamma = 3".
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += i + 1 == items.size() ? " und " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+// The angles that look like radians, or empty: every angle from 1 up to kRadiansBelow degrees.
+std::string radiansProblem(const double cell[6]) {
+    std::vector<std::string> typed, inDegrees;
+    for (int i = 3; i < 6; ++i) {
+        if (cell[i] >= 1 && cell[i] < kRadiansBelow) {
+            typed.push_back(std::string(kValueNames[i]) + " = " + shown(cell[i]));
+            inDegrees.push_back(shownPrecise(cell[i] * kDegreesPerRadian, "%.4g"));
+        }
+    }
+    if (typed.empty()) return "";
+    const bool one = typed.size() == 1;
+    return "Winkel werden in Grad angegeben: " + listed(typed) + (one ? " sieht" : " sehen") +
+           " aus wie Bogenmass (das waeren " + listed(inDegrees) + " Grad). Winkel von 1 bis 3,2 Grad "
+           "nimmt das Programm nicht an.";
+}
+
+// The space group of the values after lambda: one number (truncated toward zero, as always),
+// or one Hermann-Mauguin or Hall symbol, which may stand in several values when it was typed
+// with blanks and without quotes ("F d -3 m" as four values).
+bool readSpaceGroup(const std::vector<std::string>& parts, StartRequest& r) {
+    std::string text = parts.front();
+    for (size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].empty()) return false;
+        text += " " + parts[i];
+    }
+    // A number stands alone; several values can only be one symbol.
+    const std::optional<double> number = parts.size() == 1 ? parseNumber(text) : std::nullopt;
+    if (number) {
         r.spaceGroup = spaceGroupFromNumber(spaceGroupFromValue(*number));
         return true;
     }
@@ -84,12 +137,22 @@ std::string cellProblem(const double cell[6], double lambda) {
     }
     if (!(std::isfinite(lambda) && lambda > 0))
         return "Ungueltiger Wert fuer lambda: " + shown(lambda) + ". Erlaubt sind Wellenlaengen groesser als 0.";
-    // The volume is real only when the cell's volume factor is positive.
-    const double v = cellVolumeFactor(cell[3], cell[4], cell[5]);
-    if (!(v > 1e-12)) {
-        return "Die Winkel alpha = " + shown(cell[3]) + ", beta = " + shown(cell[4]) + ", gamma = " +
-               shown(cell[5]) + " ergeben keine Zelle: jeder Winkel muss kleiner sein als die Summe der beiden "
+    const std::string radians = radiansProblem(cell);
+    if (!radians.empty()) return radians;
+    // Three angles make a cell exactly when each is below the sum of the other two and all
+    // three are below 360 degrees (then the volume factor is positive).
+    const double al = cell[3], be = cell[4], ga = cell[5];
+    if (!(al < be + ga && be < al + ga && ga < al + be && al + be + ga < 360)) {
+        return "Die Winkel alpha = " + shown(al) + ", beta = " + shown(be) + ", gamma = " + shown(ga) +
+               " ergeben keine Zelle: jeder Winkel muss kleiner sein als die Summe der beiden "
                "anderen, und alle drei zusammen kleiner als 360 Grad.";
+    }
+    const double v = cellVolumeFactor(al, be, ga);  // (V / abc)^2
+    const double fraction = v > 0 ? std::sqrt(v) : 0.0;
+    if (!(fraction >= kLeastVolumeFraction)) {
+        return "Die Zelle mit alpha = " + shown(al) + ", beta = " + shown(be) + ", gamma = " + shown(ga) +
+               " hat (fast) kein Volumen: V = " + shownPrecise(fraction, "%.2g") +
+               " a b c. Erlaubt sind Zellen mit einem Volumen von mindestens 0,001 a b c.";
     }
     // The volume abc sqrt(v) and the reciprocal lengths must be finite and non-zero numbers.
     const double volume = cell[0] * cell[1] * cell[2] * std::sqrt(v);
@@ -100,6 +163,15 @@ std::string cellProblem(const double cell[6], double lambda) {
         return "Die Zelle mit a = " + shown(cell[0]) + ", b = " + shown(cell[1]) + ", c = " + shown(cell[2]) +
                " hat kein endliches Volumen; erlaubt sind Zellen, deren Volumen und reziproke Achsen endliche "
                "Zahlen groesser als 0 sind.";
+    if (!(lambda >= kLeastLambda && lambda <= kGreatestLambda)) {
+        const double diameter = 2 / lambda;
+        const bool small = lambda < kLeastLambda;
+        return "Ungueltiger Wert fuer lambda: " + shown(lambda) + " ist zu " + (small ? "klein" : "gross") +
+               ": 2/lambda = " + shown(diameter) +
+               (std::isfinite(diameter) ? std::string(" ist fuer das Bild zu ") + (small ? "gross" : "klein")
+                                        : std::string(" ist keine endliche Zahl")) +
+               ". Erlaubt sind Wellenlaengen von 1e-30 bis 1e30.";
+    }
     return "";
 }
 
@@ -110,7 +182,8 @@ std::string usageText(const std::string& programName) {
            "  " + programName + " --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
            "a, b, c und lambda in derselben Laengeneinheit (z. B. Angstroem), Winkel in Grad;\n"
            "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
-           "(z. B. P21/c, Fm-3m, \"F d -3 m\"). --block NAME waehlt den Datenblock einer CIF-Datei.\n";
+           "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
+           "einer CIF-Datei.\n";
 }
 
 bool runsWithoutWindow(int argc, char** argv) {
@@ -171,6 +244,9 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
 
     if (cifGiven) {
         if (values.empty()) return failed("Nach der CIF-Datei " + r.cifPath + " fehlt die Wellenlaenge lambda.");
+        if (values.size() > 1)
+            return failed("Nach der CIF-Datei " + r.cifPath + " und lambda steht \"" + values[1] +
+                          "\": mit einer CIF-Datei folgt auf lambda nichts mehr, die Raumgruppe kommt aus der Datei.");
         const std::optional<double> lambda = parseNumber(values[0]);
         if (!lambda) return failed("Ungueltiger Wert fuer lambda: \"" + values[0] + "\" ist keine Zahl.");
         CifReading reading = readCifFile(r.cifPath, cifBlock);
@@ -196,8 +272,7 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
         r.kind = StartRequest::Kind::usage;
         return r;
     }
-    if (values.size() > kPlainValues) values.resize(kPlainValues);
-    for (size_t i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < kCellValues; ++i) {
         const std::optional<double> v = parseNumber(values[i]);
         if (!v) return failed(std::string("Ungueltiger Wert fuer ") + kValueNames[i] + ": \"" + values[i] +
                               "\" ist keine Zahl.");
@@ -207,12 +282,17 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
     const std::string problem = cellProblem(r.cell, r.lambda);
     if (!problem.empty()) return failed(problem);
     r.spaceGroup = spaceGroupFromNumber(1);
-    if (values.size() == kPlainValues) {
-        if (!readSpaceGroup(values[7], r))
-            return failed("Unbekannte Raumgruppe: \"" + values[7] +
-                          "\". Erlaubt sind die Nummern 1 bis 230 und Hermann-Mauguin- oder Hall-Symbole, "
+    if (values.size() > kCellValues) {
+        // Every value after lambda belongs to the one space group: a symbol typed with blanks.
+        std::string group = values[kCellValues];
+        for (size_t i = kCellValues + 1; i < values.size(); ++i) group += " " + values[i];
+        const bool several = values.size() > kCellValues + 1;
+        if (!readSpaceGroup({values.begin() + kCellValues, values.end()}, r))
+            return failed("Unbekannte Raumgruppe: \"" + group + "\"" +
+                          (several ? " (alle Werte nach lambda als eine Raumgruppe gelesen)" : "") +
+                          ". Erlaubt sind die Nummern 1 bis 230 und Hermann-Mauguin- oder Hall-Symbole, "
                           "z. B. P21/c, \"P 1 21/c 1\", Fm-3m, \"-P 2ybc\".");
-        const std::optional<double> number = parseNumber(values[7]);
+        const std::optional<double> number = several ? std::nullopt : parseNumber(group);
         r.echo.push_back(number ? *number : r.spaceGroup.number);
     }
     r.kind = StartRequest::Kind::run;

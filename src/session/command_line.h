@@ -1,5 +1,5 @@
 // Reading the command line: the crystal by its values (a b c alpha beta gamma lambda [space
-// group as number or symbol]) or from a CIF file (--cif FILE lambda), and the headless export
+// group as number or symbol, a symbol also in several values]) or from a CIF file (--cif FILE lambda), and the headless export
 // (--export DIR [--turn DEGREES] [--layer N]); with a clear German message for every value
 // that cannot be used.
 #pragma once
@@ -57,5 +57,7 @@ int spaceGroupFromValue(double value);
 
 // Why the cell a b c alpha beta gamma and the wavelength cannot be used (German), or empty
 // when they can: lengths and wavelength positive and finite, angles strictly between 0 and
-// 180 degrees, and angles that make a real cell volume.
+// 180 degrees and none from 1 up to 3.2 degrees (radians typed for degrees), angles that make
+// a cell (each below the sum of the other two, all three below 360 degrees) whose volume is
+// at least 0.001 a b c, volume and reciprocal axes finite, and lambda from 1e-30 to 1e30.
 std::string cellProblem(const double cell[6], double lambda);

@@ -1,8 +1,10 @@
-// The session of a start request and the console lines that report it.
+// The session of a start request and the console lines that report it, with a warning when
+// the cell does not fit its space group's lattice.
 #include "session/start.h"
 
 #include <memory>
 
+#include "model/lattice_system.h"
 #include "session/commands.h"
 
 StartedSession startSession(const StartRequest& request) {
@@ -14,6 +16,10 @@ StartedSession startSession(const StartRequest& request) {
     lines.push_back(formatted(" Lambda: %f", request.lambda));
     lines.push_back("SPGN " + std::to_string(request.spaceGroup.number));
     if (request.nameGroup) lines.push_back("Raumgruppe " + request.spaceGroup.hm);
+    const SpaceGroupChoice& group = request.spaceGroup;
+    const std::string misfit = latticeMismatchLine(
+        latticeSettingOf(group), group.hm.empty() ? "Nr. " + std::to_string(group.number) : group.hm, request.cell);
+    if (!misfit.empty()) lines.push_back(misfit);
 
     const double* cell = request.cell;
     Crystal crystal = makeCrystal(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5], request.spaceGroup);

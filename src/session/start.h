@@ -1,6 +1,7 @@
 // From a start request to the running session: the crystal of the request and the console
-// lines that report what was read (the values, lambda, the space group, the reciprocal cell,
-// the file's block, a cut index range). Every front end prints these lines the same way.
+// lines that report what was read (the values, lambda, the space group, a cell that does not
+// fit its lattice, the reciprocal cell, the file's block, a cut index range). Every front end
+// prints these lines the same way.
 #pragma once
 
 #include <string>

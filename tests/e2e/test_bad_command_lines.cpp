@@ -1,9 +1,9 @@
 // Command lines a user can get wrong, each run as the user runs the program. Words for
 // numbers, empty values, lengths, angles and wavelengths of 0, negative, infinite or not a
 // number are refused: the box "Eingabefehler" names the value, the console repeats it, the
-// program ends with status 1 and no main window. Values that are odd but usable (wavelengths
-// near the largest or smallest double, space groups outside an int, too many values, the
-// toolkit's own options among them) start as always: the console lines up to the reciprocal
+// program ends with status 1 and no main window. Values that are odd but usable (the longest
+// wavelength taken, 1e30, space groups outside an int, the toolkit's own options among them)
+// start as always: the console lines up to the reciprocal
 // cell, the help box, the main window, and an orderly end with status 0 on "q". Nothing from
 // the toolkit or the sanitizers reaches stderr in either case.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,11 +174,9 @@ std::string runBadLine(const BadLine& c) {
 
 TEST(BadCommandLines, UsableOddValuesStartAndEndWithStatusZeroOnQ) {
     const BadLine lines[] = {
-        {"wavelength 1e308", cellWith(kCell, "1e308"), kCubicReciprocal},
-        {"wavelength 1e-300", cellWith(kCell, "1e-300"), kCubicReciprocal},
+        {"wavelength 1e30", cellWith(kCell, "1e30"), kCubicReciprocal},
         {"space group 1e30", cellWith(kCell, "1.5418", {"1e30"}), kCubicReciprocal},
         {"space group -2147483649", cellWith(kCell, "1.5418", {"-2147483649"}), kCubicReciprocal},
-        {"more than eight values", cellWith(kCell, "1.5418", {"14", "99", "x", "-1"}), kCubicReciprocal},
         {"-geometry 800x600 among the values",
          {"5", "-geometry", "800x600", "5", "5", "90", "90", "90", "1.5418"}, kCubicReciprocal},
         {"-iconic", {"-iconic", "5", "5", "5", "90", "90", "90", "1.5418", "14"}, kCubicReciprocal},
@@ -223,6 +222,97 @@ TEST(BadCommandLines, UnusableValuesAreRefusedWithStatusOne) {
     for (const Refused& c : lines) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(expectRefused(c.args, c.line));
+    }
+}
+
+// A space group typed with blanks and without quotes is one symbol (full International
+// Tables symbols too), and anything after lambda that is no symbol is refused; angles in
+// radians, a cell of (almost) no volume and a wavelength whose 2/lambda the picture cannot
+// hold are refused with their real cause, from the command line and from a CIF file alike;
+// a cell that does not fit its group's lattice starts with one warning line. Each case: the
+// console lines it must show, and its exit status (0 after "q", 1 after Return on the box).
+TEST(BadCommandLines, SymbolsInSeveralValuesAndValuesThatAreSurelyAMistake) {
+    const std::string dir = testing::TempDir();
+    const auto cif = [&dir](const std::string& name, const std::string& cell) {
+        const std::string path = dir + name;
+        std::ofstream(path) << "data_" << name.substr(0, name.find('.')) << "\n" << cell
+                            << "_space_group_name_H-M_alt 'F m -3 m'\n"
+                               "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                               "_atom_site_fract_y\n_atom_site_fract_z\nNa1 Na 0 0 0\nCl1 Cl 0.5 0.5 0.5\n";
+        return path;
+    };
+    const std::string stretched = cif("stretched.cif",
+                                      "_cell_length_a 5.64\n_cell_length_b 5.64\n_cell_length_c 6.2\n"
+                                      "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n");
+    const std::string radians = cif("radians.cif",
+                                    "_cell_length_a 5.64\n_cell_length_b 5.64\n_cell_length_c 5.64\n"
+                                    "_cell_angle_alpha 1.5708\n_cell_angle_beta 1.5708\n_cell_angle_gamma 1.5708\n");
+    const std::string cubicWarning = "Warnung: Die Zelle passt nicht zum Gitter der Raumgruppe F m -3 m (kubisch: "
+                                     "a = b = c, alpha = beta = gamma = 90 Grad); gerechnet wird mit der Zelle wie "
+                                     "angegeben.\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string lines;  // started: lines the console shows in this order; refused: its line after the greeting
+        int status;
+    };
+    const Case cases[] = {
+        {"F d -3 m unquoted", cellWith(kCell, "1.5418", {"F", "d", "-3", "m"}),
+         "SPGN 227\nRaumgruppe F d -3 m:1\n" + std::string(kCubicReciprocal) + "\n", 0},
+        {"P 21/c unquoted", cellWith({"5", "6", "7", "90", "100", "90"}, "1.5418", {"P", "21/c"}),
+         "SPGN 14\nRaumgruppe P 1 21/c 1\n", 0},
+        {"full symbol of Pbca", cellWith({"5", "6", "7", "90", "90", "90"}, "1.5418", {"P", "21/b", "21/c", "21/a"}),
+         "SPGN 61\nRaumgruppe P b c a\n0.200000", 0},
+        {"full symbol of Fm-3m", cellWith(kCell, "1.5418", {"F", "4/m", "-3", "2/m"}),
+         "SPGN 225\nRaumgruppe F m -3 m\n" + std::string(kCubicReciprocal) + "\n", 0},
+        {"full symbol of P63/mmc", cellWith({"3.2", "3.2", "5.2", "90", "90", "120"}, "1.5418", {"P 63/m 2/m 2/c"}),
+         "SPGN 194\nRaumgruppe P 63/m m c\n0.360844", 0},
+        {"hexagonal group, cubic cell", cellWith(kCell, "1.5418", {"P", "63/m", "2/m", "2/c"}),
+         "SPGN 194\nRaumgruppe P 63/m m c\nWarnung: Die Zelle passt nicht zum Gitter der Raumgruppe P 63/m m c "
+         "(hexagonal: a = b, alpha = beta = 90 Grad, gamma = 120 Grad); gerechnet wird mit der Zelle wie "
+         "angegeben.\n" + std::string(kCubicReciprocal) + "\n",
+         0},
+        {"cubic group, unequal edges", cellWith({"5", "6", "7", "90", "90", "90"}, "1.5418", {"225"}),
+         "SPGN 225\n" + cubicWarning, 0},
+        {"a CIF whose cubic cell is stretched", {"--cif", stretched, "1.5418"},
+         "SPGN 225\nRaumgruppe F m -3 m\n" + cubicWarning, 0},
+        {"a number and more", cellWith(kCell, "1.5418", {"14", "foo"}),
+         "Unbekannte Raumgruppe: \"14 foo\" (alle Werte nach lambda als eine Raumgruppe gelesen).", 1},
+        {"more than eight values", cellWith(kCell, "1.5418", {"14", "99", "x", "-1"}),
+         "Unbekannte Raumgruppe: \"14 99 x -1\" (alle Werte", 1},
+        {"a symbol and more", cellWith(kCell, "1.5418", {"P21/c", "x"}), "Unbekannte Raumgruppe: \"P21/c x\"", 1},
+        {"angles in radians", cellWith({"5", "5", "5", "1.5708", "1.5708", "1.5708"}, "1.5418"),
+         "Winkel werden in Grad angegeben: alpha = 1.5708, beta = 1.5708 und gamma = 1.5708 sehen aus wie "
+         "Bogenmass (das waeren 90, 90 und 90 Grad).",
+         1},
+        {"a CIF with angles in radians", {"--cif", radians, "1.5418"},
+         radians + ": Winkel werden in Grad angegeben: alpha = 1.5708", 1},
+        {"an angle of 1e-5", cellWith({"5", "5", "5", "1e-5", "90", "90"}, "1.5418"),
+         "Die Zelle mit alpha = 1e-05, beta = 90, gamma = 90 hat (fast) kein Volumen: V = 1.7e-07 a b c.", 1},
+        {"wavelength 4.9e-324", cellWith(kCell, "4.9e-324"),
+         "Ungueltiger Wert fuer lambda: 4.94066e-324 ist zu klein: 2/lambda = inf ist keine endliche Zahl.", 1},
+        {"wavelength 1e-300", cellWith(kCell, "1e-300"),
+         "Ungueltiger Wert fuer lambda: 1e-300 ist zu klein: 2/lambda = 2e+300 ist fuer das Bild zu gross.", 1},
+        {"wavelength 1e308", cellWith(kCell, "1e308"),
+         "Ungueltiger Wert fuer lambda: 1e+308 ist zu gross: 2/lambda = 2e-308 ist fuer das Bild zu klein.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.status == 1) {
+            ASSERT_NO_FATAL_FAILURE(expectRefused(c.args, c.lines));
+            continue;
+        }
+        RunningProgram p;
+        const unsigned long mainWindow = startToMainWindow(p, c.args);
+        poll(p);
+        EXPECT_NE(mainWindow, 0u) << p.out;
+        EXPECT_NE(p.out.find(c.lines), std::string::npos) << p.out;
+        if (mainWindow != 0) pressKeys(mainWindow, "q");
+        EXPECT_TRUE(waitForExit(p, 20));
+        EXPECT_EQ(p.exitStatus, c.status);
+        stopProgram(p);
+        EXPECT_EQ(stderrText(p), "");
+        waitForNoWindow("Reziprokes Gitter", 10);
     }
 }
 

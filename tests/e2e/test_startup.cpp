@@ -190,8 +190,7 @@ TEST(Startup, SpaceGroupArgument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         std::vector<std::string> args = kCubicCell;
-        args.push_back(c.argument);
-        args.push_back("99");  // a ninth argument is ignored
+        args.push_back(c.argument);  // more values after it would be refused: see test_bad_command_lines
         RunningProgram p = startProgram(args);
         ASSERT_TRUE(waitForOutput(p, "1.570796 1.570796 1.570796\n", 15)) << stderrText(p);
         EXPECT_EQ(p.out, std::string("Hallo!\n") + cellLine(c.echoed) + " Lambda: 1.541800\n" + c.spaceGroup +

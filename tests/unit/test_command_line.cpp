@@ -69,7 +69,15 @@ TEST(CommandLine, ValuesAndSpaceGroups) {
         {{"5", "5", "5", "90", "90", "90"}, K::usage, 0, false, 0},
         {cellWith("1.5418"), K::run, 1, false, 7},
         {cellWith("1,5418", {"14"}), K::run, 14, false, 8},
-        {cellWith("1.5418", {"14.7", "99", "x"}), K::run, 14, false, 8},  // after the eighth: ignored
+        // A symbol typed with blanks and without quotes: the values after lambda are one symbol.
+        {cellWith("1.5418", {"F", "d", "-3", "m"}), K::run, 227, true, 8},
+        {cellWith("1.5418", {"P", "21/c"}), K::run, 14, true, 8},
+        {cellWith("1.5418", {"P", "1", "21/c", "1"}), K::run, 14, true, 8},
+        {cellWith("1.5418", {"-P", "2ybc"}), K::run, 14, true, 8},
+        {cellWith("1.5418", {"P", "21/b", "21/c", "21/a"}), K::run, 61, true, 8},
+        {cellWith("1.5418", {"F", "4/m", "-3", "2/m"}), K::run, 225, true, 8},
+        {cellWith("1.5418", {"P", "63/m", "2/m", "2/c"}), K::run, 194, true, 8},
+        {cellWith("1.5418", {"P 4/m 2/m 2/m"}), K::run, 123, true, 8},
         {cellWith("1.5418", {"225"}), K::run, 225, false, 8},
         {cellWith("1.5418", {"0"}), K::run, 0, false, 8},
         {cellWith("1.5418", {"1e30"}), K::run, 0, false, 8},
@@ -113,6 +121,34 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
         {cellWith("0"), "Ungueltiger Wert fuer lambda: 0. Erlaubt sind Wellenlaengen groesser als 0."},
         {cellWith("-1.5"), "Ungueltiger Wert fuer lambda: -1.5."},
         {cellWith("1.5", {"P99"}), "Unbekannte Raumgruppe: \"P99\"."},
+        // Several values after lambda are one symbol or nothing: never a number with more after
+        // it, never a symbol's first part.
+        {cellWith("1.5", {"14", "foo"}),
+         "Unbekannte Raumgruppe: \"14 foo\" (alle Werte nach lambda als eine Raumgruppe gelesen)."},
+        {cellWith("1.5", {"14.7", "99", "x"}), "Unbekannte Raumgruppe: \"14.7 99 x\" (alle Werte"},
+        {cellWith("1.5", {"P21/c", "x"}), "Unbekannte Raumgruppe: \"P21/c x\" (alle Werte"},
+        {cellWith("1.5", {"F", "d", "-3", "m", "1"}), "Unbekannte Raumgruppe: \"F d -3 m 1\" (alle Werte"},
+        {cellWith("1.5", {"14", ""}), "Unbekannte Raumgruppe: \"14 \" (alle Werte"},
+        // Angles in radians, a cell of (almost) no volume, a wavelength the picture cannot hold.
+        {{"5", "5", "5", "1.5708", "1.5708", "1.5708", "1.5418"},
+         "Winkel werden in Grad angegeben: alpha = 1.5708, beta = 1.5708 und gamma = 1.5708 sehen aus wie "
+         "Bogenmass (das waeren 90, 90 und 90 Grad). Winkel von 1 bis 3,2 Grad nimmt das Programm nicht an."},
+        {{"5", "6", "7", "90", "1.9", "90", "1.5418"},
+         "Winkel werden in Grad angegeben: beta = 1.9 sieht aus wie Bogenmass (das waeren 108.9 Grad)."},
+        {{"5", "5", "5", "1e-5", "90", "90", "1.5418"},
+         "Die Zelle mit alpha = 1e-05, beta = 90, gamma = 90 hat (fast) kein Volumen: V = 1.7e-07 a b c. "
+         "Erlaubt sind Zellen mit einem Volumen von mindestens 0,001 a b c."},
+        {{"5", "5", "5", "60", "60", "119.99999", "1.5418"}, "Die Zelle mit alpha = 60, beta = 60, gamma = 120 hat"},
+        {{"5", "5", "5", "90", "90", "0.05", "1.5418"}, "Die Zelle mit alpha = 90, beta = 90, gamma = 0.05 hat"},
+        {{"5", "5", "5", "60", "60", "120", "1.5418"}, "Die Winkel alpha = 60, beta = 60, gamma = 120 ergeben keine"},
+        {cellWith("4.9e-324"),
+         "Ungueltiger Wert fuer lambda: 4.94066e-324 ist zu klein: 2/lambda = inf ist keine endliche Zahl. "
+         "Erlaubt sind Wellenlaengen von 1e-30 bis 1e30."},
+        {cellWith("1e-300"), "Ungueltiger Wert fuer lambda: 1e-300 ist zu klein: 2/lambda = 2e+300 ist fuer das Bild "
+                             "zu gross."},
+        {cellWith("1e308"), "Ungueltiger Wert fuer lambda: 1e+308 ist zu gross: 2/lambda = 2e-308 ist fuer das Bild "
+                            "zu klein."},
+        {{"--cif", "x.cif", "1.5418", "P21/c"}, "Nach der CIF-Datei x.cif und lambda steht \"P21/c\""},
         {{"5", "5", "5", "10", "10", "120", "1.5"}, "Die Winkel alpha = 10, beta = 10, gamma = 120 ergeben keine Zelle"},
         {{"5", "5", "5", "120", "120", "120", "1.5"}, "Die Winkel alpha = 120, beta = 120, gamma = 120 ergeben keine Zelle"},
         {{"--cif"}, "Nach --cif fehlt ein Wert."},
@@ -125,6 +161,20 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
         const StartRequest r = read(c.args);
         EXPECT_EQ(r.kind, StartRequest::Kind::error) << c.message;
         EXPECT_EQ(r.error.find(c.message), 0u) << "got: " << r.error;
+    }
+}
+
+// Just inside each bound the values are used: angles just below 1 and from 3.2 degrees, a
+// volume of 0.001 a b c, wavelengths of 1e-30 and 1e30, a rhombohedral cell of 5 degrees.
+TEST(CommandLine, ValuesJustInsideTheBoundsAreUsed) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"5", "5", "5", "90", "90", "3.2", "1.5418"},   {"5", "5", "5", "90", "90", "0.9", "1.5418"},
+        {"5", "5", "5", "90", "90", "0.0573", "1.5418"}, {"5", "5", "5", "5", "5", "5", "1.5418"},
+        cellWith("1e-30"),                               cellWith("1e30"),
+    };
+    for (const std::vector<std::string>& args : lines) {
+        const StartRequest r = read(args);
+        EXPECT_EQ(r.kind, StartRequest::Kind::run) << args[5] << " " << args[6] << ": " << r.error;
     }
 }
 

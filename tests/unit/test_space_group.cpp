@@ -127,6 +127,84 @@ TEST(SpaceGroup, Symbols) {
         EXPECT_FALSE(spaceGroupFromSymbol(unknown).has_value()) << unknown;
 }
 
+// The full symbols of all 230 groups as International Tables (Vol. A, Table 4.3.2.1) print
+// them, in the reference settings; gemmi's table lists the short ones. Where the full
+// symbol equals the short one it goes straight through the table.
+TEST(SpaceGroup, FullSymbolsOfAll230Groups) {
+    const char* const full[231] = {
+        nullptr,
+        "P 1", "P -1",
+        // monoclinic, unique axis b
+        "P 1 2 1", "P 1 21 1", "C 1 2 1", "P 1 m 1", "P 1 c 1", "C 1 m 1", "C 1 c 1", "P 1 2/m 1",
+        "P 1 21/m 1", "C 1 2/m 1", "P 1 2/c 1", "P 1 21/c 1", "C 1 2/c 1",
+        // orthorhombic
+        "P 2 2 2", "P 2 2 21", "P 21 21 2", "P 21 21 21", "C 2 2 21", "C 2 2 2", "F 2 2 2", "I 2 2 2",
+        "I 21 21 21", "P m m 2", "P m c 21", "P c c 2", "P m a 2", "P c a 21", "P n c 2", "P m n 21",
+        "P b a 2", "P n a 21", "P n n 2", "C m m 2", "C m c 21", "C c c 2", "A m m 2", "A e m 2",
+        "A m a 2", "A e a 2", "F m m 2", "F d d 2", "I m m 2", "I b a 2", "I m a 2",
+        "P 2/m 2/m 2/m", "P 2/n 2/n 2/n", "P 2/c 2/c 2/m", "P 2/b 2/a 2/n", "P 21/m 2/m 2/a",
+        "P 2/n 21/n 2/a", "P 2/m 2/n 21/a", "P 21/c 2/c 2/a", "P 21/b 21/a 2/m", "P 21/c 21/c 2/n",
+        "P 2/b 21/c 21/m", "P 21/n 21/n 2/m", "P 21/m 21/m 2/n", "P 21/b 2/c 21/n", "P 21/b 21/c 21/a",
+        "P 21/n 21/m 21/a", "C 2/m 2/c 21/m", "C 2/m 2/c 21/e", "C 2/m 2/m 2/m", "C 2/c 2/c 2/m",
+        "C 2/m 2/m 2/e", "C 2/c 2/c 2/e", "F 2/m 2/m 2/m", "F 2/d 2/d 2/d", "I 2/m 2/m 2/m",
+        "I 2/b 2/a 2/m", "I 21/b 21/c 21/a", "I 21/m 21/m 21/a",
+        // tetragonal
+        "P 4", "P 41", "P 42", "P 43", "I 4", "I 41", "P -4", "I -4", "P 4/m", "P 42/m", "P 4/n", "P 42/n",
+        "I 4/m", "I 41/a", "P 4 2 2", "P 4 21 2", "P 41 2 2", "P 41 21 2", "P 42 2 2", "P 42 21 2",
+        "P 43 2 2", "P 43 21 2", "I 4 2 2", "I 41 2 2", "P 4 m m", "P 4 b m", "P 42 c m", "P 42 n m",
+        "P 4 c c", "P 4 n c", "P 42 m c", "P 42 b c", "I 4 m m", "I 4 c m", "I 41 m d", "I 41 c d",
+        "P -4 2 m", "P -4 2 c", "P -4 21 m", "P -4 21 c", "P -4 m 2", "P -4 c 2", "P -4 b 2", "P -4 n 2",
+        "I -4 m 2", "I -4 c 2", "I -4 2 m", "I -4 2 d",
+        "P 4/m 2/m 2/m", "P 4/m 2/c 2/c", "P 4/n 2/b 2/m", "P 4/n 2/n 2/c", "P 4/m 21/b 2/m",
+        "P 4/m 21/n 2/c", "P 4/n 21/m 2/m", "P 4/n 21/c 2/c", "P 42/m 2/m 2/c", "P 42/m 2/c 2/m",
+        "P 42/n 2/b 2/c", "P 42/n 2/n 2/m", "P 42/m 21/b 2/c", "P 42/m 21/n 2/m", "P 42/n 21/m 2/c",
+        "P 42/n 21/c 2/m", "I 4/m 2/m 2/m", "I 4/m 2/c 2/m", "I 41/a 2/m 2/d", "I 41/a 2/c 2/d",
+        // trigonal
+        "P 3", "P 31", "P 32", "R 3", "P -3", "R -3", "P 3 1 2", "P 3 2 1", "P 31 1 2", "P 31 2 1",
+        "P 32 1 2", "P 32 2 1", "R 3 2", "P 3 m 1", "P 3 1 m", "P 3 c 1", "P 3 1 c", "R 3 m", "R 3 c",
+        "P -3 1 2/m", "P -3 1 2/c", "P -3 2/m 1", "P -3 2/c 1", "R -3 2/m", "R -3 2/c",
+        // hexagonal
+        "P 6", "P 61", "P 65", "P 62", "P 64", "P 63", "P -6", "P 6/m", "P 63/m", "P 6 2 2", "P 61 2 2",
+        "P 65 2 2", "P 62 2 2", "P 64 2 2", "P 63 2 2", "P 6 m m", "P 6 c c", "P 63 c m", "P 63 m c",
+        "P -6 m 2", "P -6 c 2", "P -6 2 m", "P -6 2 c", "P 6/m 2/m 2/m", "P 6/m 2/c 2/c",
+        "P 63/m 2/c 2/m", "P 63/m 2/m 2/c",
+        // cubic
+        "P 2 3", "F 2 3", "I 2 3", "P 21 3", "I 21 3", "P 2/m -3", "P 2/n -3", "F 2/m -3", "F 2/d -3",
+        "I 2/m -3", "P 21/a -3", "I 21/a -3", "P 4 3 2", "P 42 3 2", "F 4 3 2", "F 41 3 2", "I 4 3 2",
+        "P 43 3 2", "P 41 3 2", "I 41 3 2", "P -4 3 m", "F -4 3 m", "I -4 3 m", "P -4 3 n", "F -4 3 c",
+        "I -4 3 d", "P 4/m -3 2/m", "P 4/n -3 2/n", "P 42/m -3 2/n", "P 42/n -3 2/m", "F 4/m -3 2/m",
+        "F 4/m -3 2/c", "F 41/d -3 2/m", "F 41/d -3 2/c", "I 4/m -3 2/m", "I 41/a -3 2/d",
+    };
+    for (int n = 1; n <= 230; ++n) {
+        ASSERT_NE(full[n], nullptr) << n;
+        const std::optional<SpaceGroupChoice> choice = spaceGroupFromSymbol(full[n]);
+        ASSERT_TRUE(choice.has_value()) << n << " " << full[n];
+        EXPECT_EQ(choice->number, n) << full[n] << " gave " << choice->hm;
+    }
+    // Settings, origin choices, axes and the lattice letter written against the first place.
+    struct Case {
+        const char* text;
+        int number;
+        const char* hm;
+    };
+    const Case cases[] = {
+        {"P 21/b 21/c 21/a", 61, "P b c a"},   {"P 21/c 21/a 21/b", 61, "P c a b"},
+        {"P21/b 21/c 21/a", 61, "P b c a"},    {"p 4/m 2/m 2/m", 123, "P 4/m m m"},
+        {"P 2/m 2/m 2/m", 47, "P m m m"},      {"F 41/d -3 2/m:2", 227, "F d -3 m:2"},
+        {"R -3 2/m:R", 166, "R -3 m:R"},       {"P 4_2/m 2_1/n 2/m", 136, "P 42/m n m"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<SpaceGroupChoice> choice = spaceGroupFromSymbol(c.text);
+        ASSERT_TRUE(choice.has_value()) << c.text;
+        EXPECT_EQ(choice->number, c.number) << c.text;
+        EXPECT_EQ(choice->hm, c.hm) << c.text;
+    }
+    // A symbol with something after it, or half a symbol, is no symbol.
+    for (const char* unknown : {"P 21/c foo", "F d -3 m x", "P 21/b 21/c 21/a 1", "P 4/m 2/m", "P 1 2/m 1 1",
+                                "F 4/m -3 2/m 2/m", "P 21/c 14"})
+        EXPECT_FALSE(spaceGroupFromSymbol(unknown).has_value()) << unknown;
+}
+
 // Every setting in gemmi's table is found by its own symbol and its absences are gemmi's
 // (a smaller cube than for the numbers: about 530 settings).
 TEST(SpaceGroup, EverySettingFoundBySymbolAndAgreesWithGemmi) {

@@ -1,6 +1,7 @@
 // The start's console lines, which the desktop prints and the web page shows: the values as
-// read, lambda, the space group, the reciprocal cell (a* = 1/a for a cubic cell), the file
-// a cut index range, and lattice points that start hidden because there are too many to see.
+// read, lambda, the space group, a cell that does not fit it, the reciprocal cell (a* = 1/a
+// for a cubic cell), the file, a cut index range, and lattice points that start hidden
+// because there are too many to see.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,16 @@ TEST(Start, ConsoleLinesReportWhatWasRead) {
         {{"15", "15", "15", "90", "90", "90", "0.71"},
          {"15.000000 15.000000 15.000000 90.000000 90.000000 90.000000 0.710000 ", " Lambda: 0.710000", "SPGN 1",
           "0.066667 0.066667 0.066667   1.570796 1.570796 1.570796"},
+         false,
+         ""},
+        // A symbol typed with blanks is one symbol; a cell that does not fit its lattice is
+        // warned about right after the group's name, and used as given.
+        {{"5", "6", "7", "90", "90", "90", "1.5418", "F", "m", "-3", "m"},
+         {"5.000000 6.000000 7.000000 90.000000 90.000000 90.000000 1.541800 225.000000 ", " Lambda: 1.541800",
+          "SPGN 225", "Raumgruppe F m -3 m",
+          "Warnung: Die Zelle passt nicht zum Gitter der Raumgruppe F m -3 m (kubisch: a = b = c, alpha = beta = "
+          "gamma = 90 Grad); gerechnet wird mit der Zelle wie angegeben.",
+          "0.200000 0.166667 0.142857   1.570796 1.570796 1.570796"},
          false,
          ""},
         // NaCl's cell edge 5.6402: a* = 0.177299.

@@ -2,8 +2,9 @@
 // address, the help dialog dismissed with Return, the main view's balls where the desktop
 // draws them, F7 and F12 as real keys and then F11, the rotation film's spots where the
 // desktop puts them, a button and the pop-up menu acting as their keys, keys typed into the
-// form staying there, a bad value's German message, a CIF file from the computer, saving as
-// downloads, quitting, and no error in the browser console; malformed addresses.
+// form staying there, a bad value's German message, a group typed with blanks and the warning
+// for a cell that does not fit it, a CIF file from the computer, saving as downloads, a frozen
+// film's caption, quitting, and no error in the browser console; malformed addresses.
 //   node tests/web/test_page.mjs DIR      DIR: the built page (index.html, weissenberg.js, ...)
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
@@ -319,6 +320,15 @@ try {
     await page.key('Enter');
     await page.waitFor('!document.querySelector("#message").open');
     assert.ok((await state()).logCount >= 400, 'a refused start changed the running crystal');
+
+    // A symbol with blanks in the group field is one symbol (here a full one); a cell that does
+    // not fit the group's lattice starts all the same, with one warning line in the console.
+    await page.evaluate(`(() => { const f = document.querySelector('#start-form');
+      f.elements.a.value = '5'; f.elements.group.value = 'P 63/m 2/m 2/c'; })()`);
+    await page.click(startButton.x + 5, startButton.y + 5);
+    await page.waitFor('document.querySelector("#console").value.includes("Warnung:")');
+    assert.match(await consoleText(), /SPGN 194\nRaumgruppe P 63\/m m c\nWarnung: Die Zelle passt nicht zum Gitter der Raumgruppe P 63\/m m c \(hexagonal: a = b, alpha = beta = 90 Grad, gamma = 120 Grad\); gerechnet wird mit der Zelle wie angegeben\.\n0\.200000 /);
+    assert.equal(await page.evaluate('document.querySelector("#message").open'), false);
 
     await page.send('DOM.enable');
     const { root } = await page.send('DOM.getDocument');
