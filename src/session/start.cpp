@@ -14,6 +14,8 @@ StartedSession startSession(const StartRequest& request) {
     lines.push_back(formatted(" Lambda: %f", request.lambda));
     lines.push_back("SPGN " + std::to_string(request.spaceGroup.number));
     if (request.nameGroup) lines.push_back("Raumgruppe " + request.spaceGroup.hm);
+    // How a file's setting was read: its own operations, an origin choice it left open.
+    if (request.cif) lines.insert(lines.end(), request.cif->notes.begin(), request.cif->notes.end());
 
     const double* cell = request.cell;
     Crystal crystal = makeCrystal(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5], request.spaceGroup);
