@@ -4,8 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifndef __EMSCRIPTEN__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "model/cif_input.h"
+#include "model/structure_factors.h"
 
 namespace {
 
@@ -314,4 +322,36 @@ TEST(CifInput, NotesOnTheSetting) {
         EXPECT_EQ(read.crystal->spaceGroup.hm, c.hm) << c.name;
         EXPECT_EQ(read.crystal->notes, c.notes) << c.name;
     }
+}
+
+#ifndef __EMSCRIPTEN__
+// A pipe named as the CIF file (as --cif /dev/stdin gives it) is read to its end.
+TEST(CifInput, ReadsFromAPipe) {
+    const std::string fifo = (std::filesystem::temp_directory_path() / ("weissenberg_cif_pipe_" + std::to_string(getpid()))).string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ostringstream nacl;
+    nacl << std::ifstream(shipped("nacl.cif")).rdbuf();
+    std::thread writer([&] { std::ofstream(fifo) << nacl.str(); });
+    const CifReading read = readCifFile(fifo);
+    writer.join();
+    std::filesystem::remove(fifo);
+    ASSERT_TRUE(read.crystal.has_value()) << read.error;
+    EXPECT_EQ(read.crystal->spaceGroup.number, 225);
+    EXPECT_EQ(read.crystal->atoms.size(), 2u);
+}
+#endif
+
+// Every input the fuzzer ever found a fault with is read again: a crystal or a German
+// message, and no crash (the sanitizer build checks for undefined behaviour on the way).
+TEST(CifInput, FuzzRegressions) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(WEISSENBERG_FUZZ_REGRESSIONS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
+        ++files;
+        const CifReading read = readCifFile(entry.path().string());
+        EXPECT_TRUE(read.crystal.has_value() || !read.error.empty()) << entry.path();
+        if (read.crystal) Intensities(*read.crystal).squaredF(1, 2, 3);
+    }
+    EXPECT_GT(files, 0u);
 }
