@@ -2,10 +2,14 @@
 # Builds and runs the whole test suite: first under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), then the plain Release build (build/).
 # Every windowed test runs on a virtual X server of its own (tests/with_xvfb.sh). Then the
-# web build (build-web/): its unit tests under node and the page in headless Chromium.
-# Exit status 0 only when every test of every build passed.
+# CIF reader's fuzz target (clang, libFuzzer with ASan and UBSan, build-fuzz/) for 60 s over
+# the seeds in data/cif, tests/unit/cif and tests/fuzz/regressions; an input it finds a
+# fault with is written into tests/fuzz/regressions/ (keep it there: the unit tests read
+# every file of that folder). Then the web build (build-web/): its unit tests under node and
+# the page in headless Chromium.
+# Exit status 0 only when every test of every build passed and the fuzzer found nothing.
 #   ./test.sh            every build
-#   ./test.sh --plain    no sanitizer build (quicker while developing)
+#   ./test.sh --plain    no sanitizer build and no fuzzing (quicker while developing)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install_deps.sh"
@@ -23,6 +27,25 @@ if [ "${1:-}" != "--plain" ]; then
 fi
 echo "== Release build =="
 run_suite build -DCMAKE_BUILD_TYPE=Release || status=1
+# The CIF reader under libFuzzer, bounded in time, memory and time per input.
+run_fuzz() {
+  local dir="$here/build-fuzz"
+  cmake -S "$here/tests/fuzz" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$dir" -j"$jobs" >/dev/null
+  mkdir -p "$dir/corpus"
+  if ! "$dir/fuzz_cif_reader" -max_total_time=60 -timeout=5 -rss_limit_mb=2048 \
+       -artifact_prefix="$here/tests/fuzz/regressions/" "$dir/corpus" \
+       "$here/data/cif" "$here/tests/unit/cif" "$here/tests/fuzz/regressions" >"$dir/fuzz.log" 2>&1; then
+    tail -n 40 "$dir/fuzz.log"
+    echo "fuzzing found a fault; the input is in tests/fuzz/regressions/ (log: build-fuzz/fuzz.log)"
+    return 1
+  fi
+  grep -E "^Done [0-9]+ runs" "$dir/fuzz.log" || true
+}
+if [ "${1:-}" != "--plain" ]; then
+  echo "== fuzzing the CIF reader (clang, libFuzzer, ASan + UBSan, 60 s) =="
+  run_fuzz || status=1
+fi
 # The web page: the unit tests as WebAssembly under node, the page in headless Chromium.
 echo "== web build (WebAssembly, headless Chromium) =="
 if "$here/web/install_deps.sh"; then

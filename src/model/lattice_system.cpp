@@ -94,12 +94,12 @@ CrystalSystem crystalSystemOf(int number) {
 
 LatticeSetting latticeSettingOf(const SpaceGroupChoice& group) {
     LatticeSetting s;
-    if (group.hall.empty()) return s;  // no symmetry known: nothing asked
+    if (!group.hasSymmetry()) return s;  // no symmetry known: nothing asked
     s.system = crystalSystemOf(group.number);
     if (s.system != CrystalSystem::monoclinic && s.system != CrystalSystem::trigonal) return s;
     gemmi::GroupOps ops;
     try {
-        ops = gemmi::symops_from_hall(group.hall.c_str());
+        ops = groupOperations(group);  // a table setting, or a file's own operations
     } catch (const std::exception&) {
         return s;
     }

@@ -1,12 +1,15 @@
-// Space groups by number, symbol or symmetry operations (through gemmi's tables), and the
-// systematic absences of a chosen setting, precomputed once for fast tests per reflection.
+// Space groups by number, symbol or symmetry operations (through gemmi's tables, or by the
+// operations alone for a setting the tables lack), and the systematic absences of a chosen
+// setting, precomputed once for fast tests per reflection.
 #include "model/space_group.h"
 
 #include <gemmi/symmetry.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <exception>
+#include <numeric>
 
 namespace {
 
@@ -23,7 +26,11 @@ const KeptSetting kKeptSettings[] = {
 };
 
 SpaceGroupChoice choiceOf(const gemmi::SpaceGroup& sg) {
-    return SpaceGroupChoice{sg.number, sg.xhm(), sg.hall};
+    SpaceGroupChoice choice;
+    choice.number = sg.number;
+    choice.hm = sg.xhm();
+    choice.hall = sg.hall;
+    return choice;
 }
 
 std::string trimmed(const std::string& s) {
@@ -99,7 +106,135 @@ std::string shortFromFullSymbol(const std::string& text) {
     return result + suffix;
 }
 
+// More operations than any space group lists in a cell of up to 8 lattice points (48 x 8):
+// such a list is no setting, and the closure test below stays cheap.
+const size_t kMostOperations = 384;
+
+// The operations as a group: one operation per rotation, the centring translations apart
+// (without repeats, the zero translation first, as gemmi's absence test expects).
+// Assumes every triplet passed tripletProblem.
+gemmi::GroupOps groupOf(const std::vector<gemmi::Op>& ops) {
+    gemmi::GroupOps group = gemmi::split_centering_vectors(ops);
+    std::vector<gemmi::Op::Tran>& cen = group.cen_ops;
+    std::sort(cen.begin(), cen.end());
+    cen.erase(std::unique(cen.begin(), cen.end()), cen.end());
+    const auto zero = std::find(cen.begin(), cen.end(), gemmi::Op::Tran{0, 0, 0});
+    if (zero != cen.end()) std::rotate(cen.begin(), zero, zero + 1);
+    return group;
+}
+
+// Every operation of the group, translations in 0..1, sorted.
+std::vector<gemmi::Op> allOperations(const gemmi::GroupOps& group) {
+    std::vector<gemmi::Op> all;
+    for (const gemmi::Op& op : group) all.push_back(op);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// A number of 1/24 as the shortest fraction: 0, 1/3, -1/4, 1/2.
+std::string fraction(int twentyFourths) {
+    if (twentyFourths == 0) return "0";
+    const int g = std::gcd(std::abs(twentyFourths), gemmi::Op::DEN);
+    const int num = twentyFourths / g, den = gemmi::Op::DEN / g;
+    return den == 1 ? std::to_string(num) : std::to_string(num) + "/" + std::to_string(den);
+}
+
+// a in 1/24, taken into -11..12 (the shift of least length that is the same modulo 1).
+int centred(int a) {
+    const int w = wrapped(a);
+    return w > gemmi::Op::DEN / 2 ? w - gemmi::Op::DEN : w;
+}
+
+// A table setting that the group is with its origin moved: coordinates x of the group and
+// x' of the table setting differ by x = x' + s, so that the group's operation with rotation
+// R has the translation t' + (I - R) s modulo the centring translations, t' the table's.
+// Tries every s on the grid of 1/24 of the edges (the translations' own grid) and keeps the
+// shortest over all settings; the group's origin then lies at -s in the table's coordinates.
+// Only settings with the same rotations and centring come into question.
+bool findMovedTableSetting(const gemmi::GroupOps& group, SpaceGroupChoice& choice) {
+    const int D = gemmi::Op::DEN;
+    std::vector<gemmi::Op::Tran> cen = group.cen_ops;
+    std::sort(cen.begin(), cen.end());
+    bool found = false;
+    int bestLength = 0;
+    for (const gemmi::SpaceGroup& sg : gemmi::spacegroup_tables::main) {
+        const gemmi::GroupOps table = sg.operations();
+        if (!table.has_same_centring(group) || !table.has_same_rotations(group)) continue;
+        for (int s0 = 0; s0 < D; ++s0)
+            for (int s1 = 0; s1 < D; ++s1)
+                for (int s2 = 0; s2 < D; ++s2) {
+                    const int s[3] = {s0, s1, s2};
+                    bool same = true;
+                    for (const gemmi::Op& op : group.sym_ops) {
+                        const gemmi::Op* t = table.find_by_rotation(op.rot);
+                        gemmi::Op::Tran d{};
+                        for (size_t i = 0; i < 3; ++i) {
+                            int rs = 0;  // (R s)_i in 1/24; R's entries are whole multiples of 24
+                            for (size_t j = 0; j < 3; ++j) rs += op.rot[i][j] / D * s[j];
+                            d[i] = wrapped(t->tran[i] + s[i] - rs - op.tran[i]);
+                        }
+                        same = std::binary_search(cen.begin(), cen.end(), d);
+                        if (!same) break;
+                    }
+                    if (!same) continue;
+                    const int p[3] = {centred(-s0), centred(-s1), centred(-s2)};
+                    const int length = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
+                    if (found && length >= bestLength) continue;
+                    found = true;
+                    bestLength = length;
+                    choice.number = sg.number;
+                    choice.hm = sg.xhm();
+                    choice.origin = fraction(p[0]) + ", " + fraction(p[1]) + ", " + fraction(p[2]);
+                }
+    }
+    return found;
+}
+
 }  // namespace
+
+gemmi::GroupOps groupOperations(const SpaceGroupChoice& choice) {
+    if (!choice.hall.empty()) return gemmi::symops_from_hall(choice.hall.c_str());
+    std::vector<gemmi::Op> ops;
+    for (const std::string& t : choice.operations) ops.push_back(gemmi::parse_triplet(t).wrap());
+    if (ops.empty()) ops.push_back(gemmi::Op::identity());
+    return groupOf(ops);
+}
+
+std::string tripletProblem(const std::string& triplet) {
+    const size_t kLongest = 120;
+    if (triplet.size() > kLongest) return "laenger als " + std::to_string(kLongest) + " Zeichen";
+    // Bounded numbers and terms keep every coefficient gemmi computes far inside an int.
+    int commas = 0, signs = 0, digits = 0;
+    for (const char c : triplet) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > 2) return "eine Zahl mit mehr als 2 Ziffern";
+            continue;
+        }
+        digits = 0;
+        if (c == ',') {
+            ++commas;
+            signs = 0;
+        } else if (c == '+' || c == '-') {
+            if (++signs > 8) return "mehr als 8 Glieder in einer Koordinate";
+        } else if (std::string("xyzXYZ/* \t").find(c) == std::string::npos) {
+            return std::string("das Zeichen '") + c + "' (erlaubt sind x, y, z, Ziffern, + - / *)";
+        }
+    }
+    if (commas != 2) return "nicht drei durch Kommas getrennte Koordinaten";
+    gemmi::Op op;
+    try {
+        op = gemmi::parse_triplet(triplet);
+    } catch (const std::exception&) {
+        return "keine Form wie x, -y, z+1/2";
+    }
+    for (const auto& row : op.rot)
+        for (const int r : row)
+            if (r % gemmi::Op::DEN != 0 || std::abs(r) > 2 * gemmi::Op::DEN)
+                return "Drehanteile muessen ganze Zahlen von -2 bis 2 sein";
+    if (op.rot_type() == 0) return "keine Drehung oder Drehinversion eines Gitters";
+    return "";
+}
 
 SpaceGroupChoice spaceGroupFromNumber(int number) {
     for (const KeptSetting& kept : kKeptSettings)
@@ -109,7 +244,9 @@ SpaceGroupChoice spaceGroupFromNumber(int number) {
     if (number >= 1 && number <= 230)
         for (const gemmi::SpaceGroup& sg : gemmi::spacegroup_tables::main)
             if (sg.number == number) return choiceOf(sg);  // the first listed setting
-    return SpaceGroupChoice{number, "", ""};
+    SpaceGroupChoice none;
+    none.number = number;
+    return none;
 }
 
 std::optional<SpaceGroupChoice> spaceGroupFromSymbol(const std::string& symbol, double alpha, double gamma) {
@@ -133,22 +270,34 @@ std::optional<SpaceGroupChoice> spaceGroupFromSymbol(const std::string& symbol, 
 }
 
 std::optional<SpaceGroupChoice> spaceGroupFromOperations(const std::vector<std::string>& triplets) {
+    if (triplets.empty() || triplets.size() > kMostOperations) return std::nullopt;
     std::vector<gemmi::Op> ops;
-    try {
-        for (const std::string& t : triplets) ops.push_back(gemmi::parse_triplet(t).wrap());
-    } catch (const std::exception&) {
-        return std::nullopt;
+    for (const std::string& t : triplets) {
+        if (!tripletProblem(t).empty()) return std::nullopt;
+        ops.push_back(gemmi::parse_triplet(t).wrap());
     }
-    if (ops.empty()) return std::nullopt;
-    const gemmi::GroupOps group = gemmi::split_centering_vectors(ops);
-    if (group.cen_ops.empty()) return std::nullopt;  // the identity x,y,z was missing
+    const gemmi::GroupOps group = groupOf(ops);
+    if (group.cen_ops.empty() || group.cen_ops[0] != gemmi::Op::Tran{0, 0, 0}) return std::nullopt;  // no x,y,z
+    if (static_cast<size_t>(group.order()) > kMostOperations) return std::nullopt;
+    // A group: every listed operation is one of the group's, and products stay in it.
+    const std::vector<gemmi::Op> all = allOperations(group);
+    if (all.size() != static_cast<size_t>(group.order())) return std::nullopt;
+    for (const gemmi::Op& op : ops)
+        if (!std::binary_search(all.begin(), all.end(), op)) return std::nullopt;
+    for (const gemmi::Op& a : all)
+        for (const gemmi::Op& b : all)
+            if (!std::binary_search(all.begin(), all.end(), a * b)) return std::nullopt;
+
     if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_ops(group)) return choiceOf(*sg);
-    return std::nullopt;
+    SpaceGroupChoice choice;
+    for (const gemmi::Op& op : all) choice.operations.push_back(op.triplet());
+    findMovedTableSetting(group, choice);
+    return choice;
 }
 
 Absences::Absences(const SpaceGroupChoice& choice) {
-    if (choice.hall.empty()) return;
-    const gemmi::GroupOps group = gemmi::symops_from_hall(choice.hall.c_str());
+    if (!choice.hasSymmetry()) return;
+    const gemmi::GroupOps group = groupOperations(choice);
     const gemmi::Op::Tran zero = {0, 0, 0};
     for (const gemmi::Op::Tran& c : group.cen_ops)
         if (!sameTranslation(c, zero)) centrings_.push_back({c[0], c[1], c[2]});

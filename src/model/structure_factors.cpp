@@ -30,12 +30,9 @@ Intensities::Intensities(const CifCrystal& crystal) {
     g13_ = cell.ar * cell.cr * cell.cos_betar;
     g23_ = cell.br * cell.cr * cell.cos_alphar;
 
-    std::vector<gemmi::Op> operations{gemmi::Op::identity()};
-    if (!crystal.spaceGroup.hall.empty()) {
-        const gemmi::GroupOps group = gemmi::symops_from_hall(crystal.spaceGroup.hall.c_str());
-        operations.clear();
-        for (const gemmi::Op& op : group) operations.push_back(op);
-    }
+    // The setting's own operations, also for a setting known only from a file's operations.
+    std::vector<gemmi::Op> operations;
+    for (const gemmi::Op& op : groupOperations(crystal.spaceGroup)) operations.push_back(op);
 
     std::vector<gemmi::El> elements;  // element of each entry of formFactors_
     for (const CifAtom& atom : crystal.atoms) {

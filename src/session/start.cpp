@@ -16,6 +16,8 @@ StartedSession startSession(const StartRequest& request) {
     lines.push_back(formatted(" Lambda: %f", request.lambda));
     lines.push_back("SPGN " + std::to_string(request.spaceGroup.number));
     if (request.nameGroup) lines.push_back("Raumgruppe " + request.spaceGroup.hm);
+    // How a file's setting was read: its own operations, an origin choice it left open.
+    if (request.cif) lines.insert(lines.end(), request.cif->notes.begin(), request.cif->notes.end());
     const SpaceGroupChoice& group = request.spaceGroup;
     const std::string misfit = latticeMismatchLine(
         latticeSettingOf(group), group.hm.empty() ? "Nr. " + std::to_string(group.number) : group.hm, request.cell);

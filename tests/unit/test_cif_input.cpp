@@ -4,8 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
+
+#ifndef __EMSCRIPTEN__
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "model/cif_input.h"
+#include "model/structure_factors.h"
 
 namespace {
 
@@ -98,9 +106,13 @@ TEST(CifInput, SpaceGroupItems) {
         {"symops_win", "_symmetry_space_group_name_H-M 'P 21/c'\nloop_\n_symmetry_equiv_pos_as_xyz\n"
                        "x,y,z\n-x+1/2,y+1/2,-z\n-x,-y,-z\nx+1/2,-y+1/2,z\n",
          "P 1 21/a 1", "_symmetry_equiv_pos_as_xyz"},
-        // Operations about another origin name no table setting: the symbol is used.
-        {"symops_fallback", "_symmetry_space_group_name_H-M 'P 1 21 1'\nloop_\n_symmetry_equiv_pos_as_xyz\n"
-                            "x,y,z\n-x+1/2,y+1/2,-z\n",
+        // Operations about another origin are no table setting: they are used all the same.
+        {"symops_moved", "_symmetry_space_group_name_H-M 'P 1 21 1'\nloop_\n_symmetry_equiv_pos_as_xyz\n"
+                         "x,y,z\n-x+1/2,y+1/2,-z\n",
+         "P 1 21 1", "_symmetry_equiv_pos_as_xyz"},
+        // Operations that form no group leave the choice to the symbol (with a note).
+        {"symops_no_group", "_symmetry_space_group_name_H-M 'P 1 21 1'\nloop_\n_symmetry_equiv_pos_as_xyz\n"
+                            "x,y,z\nx+1/3,y,z\n",
          "P 1 21 1", "_symmetry_space_group_name_H-M"},
         // Unknown values ('?') are as good as absent.
         {"null_hm", "_symmetry_space_group_name_H-M ?\n_space_group_IT_number 2\n", "P -1", "_space_group_IT_number"},
@@ -209,6 +221,23 @@ TEST(CifInput, BrokenFiles) {
         {"atom_without_place", "data_x\n" + cellAnd + "loop_\n_atom_site_label\n_atom_site_fract_x\n"
                                "_atom_site_fract_y\n_atom_site_fract_z\nNa1 0 0 0\nCl1 ? 0.5 0.5\n",
          "", "hat das Atom \"Cl1\" keine Lage", true},
+        // The parser's and checker's English, in German with the original in parentheses.
+        {"loop_values", "data_x\n" + cellAnd + "loop_\n_atom_site_label\n_atom_site_fract_x\nNa1 0 Cl1\n", "",
+         "Die Zahl der Werte in der Schleife (loop_) passt nicht zu ihren Namen (Wrong number of values in the loop)",
+         true},
+        {"duplicate_tag", "data_x\n" + cellAnd + "_cell_length_a 6\n", "",
+         "(Zeile 9, Datenblock x: Ein Name (Tag) kommt doppelt vor: _cell_length_a (duplicate tag _cell_length_a))",
+         true},
+        {"duplicate_block", "data_x\n" + cellAnd + "data_x\n" + cellAnd, "",
+         "Ein Datenblock kommt doppelt vor: x (duplicate block name: x)", true},
+        {"unclosed_quote_german", "data_x\n_cell_length_a '5.64\n", "",
+         "Eine Zeichenkette in '...' ist nicht geschlossen (unterminated 'string')", true},
+        // An operation gemmi's parser would overflow on is refused before it is parsed.
+        {"huge_operation", "data_x\n" + cell + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n'-99999999999999999999x,y,z'\n",
+         "", "ist die Symmetrieoperation \"-99999999999999999999x,y,z\" (_symmetry_equiv_pos_as_xyz) unbrauchbar: "
+             "eine Zahl mit mehr als 2 Ziffern.", true},
+        {"decimal_operation", "data_x\n" + cellAnd + "loop_\n_space_group_symop_operation_xyz\nx,y,z\n-x,-y,z+0.5\n",
+         "", "ist die Symmetrieoperation \"-x,-y,z+0.5\" (_space_group_symop_operation_xyz) unbrauchbar", true},
     };
     for (const Owned& c : cases) {
         const std::string path = c.write ? writeCif(c.name + ".cif", c.text)
@@ -220,4 +249,109 @@ TEST(CifInput, BrokenFiles) {
     }
     const CifReading dir = readCifFile(std::filesystem::temp_directory_path().string());
     EXPECT_NE(dir.error.find("ist ein Verzeichnis"), std::string::npos) << dir.error;
+}
+
+// How the setting was read, as the console says it: a file's operations in a setting the
+// table lacks; a name that leaves the origin choice open (P m n m: origin choice 1 at a
+// site of symmetry mm2, origin choice 2 at an inversion centre), decided by the file's site
+// multiplicities or Wyckoff letters where they fit only one choice; operations that form no
+// group. Cu at 1/4, 0.1, 1/4 takes 8 places in origin choice 1 and 2 in origin choice 2,
+// O at 0, 0, 0 takes 2 and 4.
+TEST(CifInput, NotesOnTheSetting) {
+    const std::string pmnm = std::string("data_x\n_cell_length_a 4\n_cell_length_b 5\n_cell_length_c 6\n"
+                                         "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n");
+    // The sites with their multiplicities or their Wyckoff letters (for Cu and O).
+    const auto sites = [](const std::string& item, const char* cu, const char* o) {
+        return "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n" + item +
+               "\nCu1 0.25 0.1 0.25 " + cu + "\nO1 0 0 0 " + o + "\n";
+    };
+    const std::string mult = "_atom_site_symmetry_multiplicity", letter = "_atom_site_Wyckoff_symbol";
+    const std::string choice1 = "Die Datei nennt P m n m ohne Ursprungswahl (_symmetry_space_group_name_H-M): genommen "
+                                "ist Ursprungswahl 1 (P m n m:1), die erste der Tabelle; ";
+    struct Case {
+        std::string name, text;
+        int number;
+        std::string hm;
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        {"moved_origin", "", 154, "P 32 2 1",
+         {"Raumgruppe aus den Symmetrieoperationen der Datei (_symmetry_equiv_pos_as_xyz): P 32 2 1 mit verschobenem "
+          "Ursprung, nicht die Aufstellung der Tabelle; der Ursprung der Datei liegt bei 0, 0, 1/6 der "
+          "Tabellenaufstellung."}},
+        {"pmnm_multiplicity_2", pmnm + "_symmetry_space_group_name_H-M 'P m n m'\n" + sites(mult, "2", "4"), 59,
+         "P m n m:2",
+         {"Die Datei nennt P m n m ohne Ursprungswahl (_symmetry_space_group_name_H-M): genommen ist Ursprungswahl 2 "
+          "(P m n m:2), denn nur zu ihr passen die Lagemultiplizitäten (_atom_site_symmetry_multiplicity) der "
+          "Datei."}},
+        {"pmnm_multiplicity_1", pmnm + "_symmetry_space_group_name_H-M 'P m n m'\n" + sites(mult, "8", "2"), 59, "P m n m:1",
+         {"Die Datei nennt P m n m ohne Ursprungswahl (_symmetry_space_group_name_H-M): genommen ist Ursprungswahl 1 "
+          "(P m n m:1), denn nur zu ihr passen die Lagemultiplizitäten (_atom_site_symmetry_multiplicity) der "
+          "Datei."}},
+        // Letters alone: in origin choice 1 Cu would be "a" on a general position.
+        {"pmnm_letters", pmnm + "_symmetry_space_group_name_H-M 'P m n m'\n" + sites(letter, "a", "c"), 59, "P m n m:2",
+         {"Die Datei nennt P m n m ohne Ursprungswahl (_symmetry_space_group_name_H-M): genommen ist Ursprungswahl 2 "
+          "(P m n m:2), denn nur zu ihr passen die Wyckoff-Symbole (_atom_site_Wyckoff_symbol) der Datei."}},
+        {"pmnm_nothing", pmnm + "_symmetry_space_group_name_H-M 'P m n m'\n", 59, "P m n m:1",
+         {choice1 + "die Datei gibt keine Lagemultiplizitäten oder Wyckoff-Symbole an. Ursprungswahl 2 nennt "
+                    "\"P m n m:2\" oder ein Hall-Symbol."}},
+        {"pmnm_undecided", pmnm + "_symmetry_space_group_name_H-M 'P m n m'\n" +
+                               "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n" +
+                               mult + "\nC1 0.1 0.2 0.3 8\n", 59, "P m n m:1",
+         {choice1 + "die Lagemultiplizitäten (_atom_site_symmetry_multiplicity) der Datei entscheiden es nicht. "
+                    "Ursprungswahl 2 nennt \"P m n m:2\" oder ein Hall-Symbol."}},
+        {"pmnm_explicit", pmnm + "_symmetry_space_group_name_H-M 'P m n m:2'\n", 59, "P m n m:2", {}},
+        {"number_only", pmnm + "_space_group_IT_number 48\n", 48, "P n n n:1",
+         {"Die Datei nennt P n n n ohne Ursprungswahl (_space_group_IT_number): genommen ist Ursprungswahl 1 "
+          "(P n n n:1), die erste der Tabelle; die Datei gibt keine Lagemultiplizitäten oder Wyckoff-Symbole an. "
+          "Ursprungswahl 2 nennt \"P n n n:2\" oder ein Hall-Symbol."}},
+        {"no_group", pmnm + "_symmetry_space_group_name_H-M 'P m m m'\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n-x,y,z\n"
+                     "x+1/3,y,z\n", 47, "P m m m",
+         {"Die Symmetrieoperationen der Datei (_symmetry_equiv_pos_as_xyz) bilden keine Raumgruppe; die Raumgruppe "
+          "kommt aus _symmetry_space_group_name_H-M."}},
+        {"unnamed", pmnm + "loop_\n_space_group_symop_operation_xyz\nx,y,z\ny,x,-z\n", 0, "(ohne Namen)",
+         {"Raumgruppe aus den Symmetrieoperationen der Datei (_space_group_symop_operation_xyz): 2 Operationen in "
+          "einer Aufstellung, die die Tabelle nicht kennt; die Datei nennt keinen Namen."}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = c.text.empty() ? std::string(WEISSENBERG_TEST_CIF_DIR) + "/geo2_moved_origin.cif"
+                                                : writeCif(c.name + ".cif", c.text);
+        const CifReading read = readCifFile(path);
+        ASSERT_TRUE(read.crystal.has_value()) << c.name << ": " << read.error;
+        EXPECT_EQ(read.crystal->spaceGroup.number, c.number) << c.name;
+        EXPECT_EQ(read.crystal->spaceGroup.hm, c.hm) << c.name;
+        EXPECT_EQ(read.crystal->notes, c.notes) << c.name;
+    }
+}
+
+#ifndef __EMSCRIPTEN__
+// A pipe named as the CIF file (as --cif /dev/stdin gives it) is read to its end.
+TEST(CifInput, ReadsFromAPipe) {
+    const std::string fifo = (std::filesystem::temp_directory_path() / ("weissenberg_cif_pipe_" + std::to_string(getpid()))).string();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ostringstream nacl;
+    nacl << std::ifstream(shipped("nacl.cif")).rdbuf();
+    std::thread writer([&] { std::ofstream(fifo) << nacl.str(); });
+    const CifReading read = readCifFile(fifo);
+    writer.join();
+    std::filesystem::remove(fifo);
+    ASSERT_TRUE(read.crystal.has_value()) << read.error;
+    EXPECT_EQ(read.crystal->spaceGroup.number, 225);
+    EXPECT_EQ(read.crystal->atoms.size(), 2u);
+}
+#endif
+
+// Every input the fuzzer ever found a fault with is read again: a crystal or a German
+// message, and no crash (the sanitizer build checks for undefined behaviour on the way).
+TEST(CifInput, FuzzRegressions) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(WEISSENBERG_FUZZ_REGRESSIONS_DIR)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
+        ++files;
+        const CifReading read = readCifFile(entry.path().string());
+        EXPECT_TRUE(read.crystal.has_value() || !read.error.empty()) << entry.path();
+        if (read.crystal) Intensities(*read.crystal).squaredF(1, 2, 3);
+    }
+    EXPECT_GT(files, 0u);
 }

@@ -4,6 +4,7 @@
 #include <gemmi/symmetry.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "unit/legacy_conditions.h"
@@ -229,12 +230,100 @@ TEST(SpaceGroup, Operations) {
     const std::optional<SpaceGroupChoice> p21 = spaceGroupFromOperations({"x,y,z", "-x+2,y-1/2,-z"});
     ASSERT_TRUE(p21.has_value());
     EXPECT_EQ(p21->hm, "P 1 21 1");
-    // The same group about another origin is no setting of the table.
-    EXPECT_FALSE(spaceGroupFromOperations({"x,y,z", "-x+1/2,y+1/2,-z"}).has_value());
     EXPECT_FALSE(spaceGroupFromOperations({}).has_value());
     EXPECT_FALSE(spaceGroupFromOperations({"x,y,z", "not an operation"}).has_value());
     EXPECT_FALSE(spaceGroupFromOperations({"-x,-y,-z"}).has_value());           // no identity
-    EXPECT_FALSE(spaceGroupFromOperations({"x,y,z", "x+1/3,y,z"}).has_value());  // no space group
+    EXPECT_FALSE(spaceGroupFromOperations({"x,y,z", "x+1/3,y,z"}).has_value());  // not closed
+    EXPECT_FALSE(spaceGroupFromOperations({"x,y,z", "-x,-y,-z", "-x+1/2,-y,-z"}).has_value());  // not closed
+    EXPECT_FALSE(spaceGroupFromOperations({"x,y,z", "x+y,y,z"}).has_value());  // a shear: no finite group
+}
+
+// The same groups about another origin are no settings of the table: they are kept by their
+// operations, named after the table setting they are with the origin moved, and their
+// absences are those of the operations. A file's origin at p of the table's coordinates
+// replaces x by x + p: the translation of (R, t) becomes t + (R - I) p.
+TEST(SpaceGroup, OperationsInSettingsTheTableLacks) {
+    struct Case {
+        std::vector<std::string> ops;
+        int number;
+        const char* hm;
+        std::vector<std::string> origins;  // the shortest p that give these operations
+    };
+    const Case cases[] = {
+        // P 1 21 1 about p = (1/4, 0, 0) or (-1/4, 0, 0): (R - I) p = -+(1/2, 0, 0) for the two-fold along b.
+        {{"x,y,z", "-x+1/2,y+1/2,-z"}, 4, "P 1 21 1", {"-1/4, 0, 0", "1/4, 0, 0"}},
+        // P 32 2 1 about p = (0, 0, -1/6): the two-folds along a, b, a+b gain 2/6 = 1/3 in z
+        // (p = (0, 0, 1/3) gives the same, being longer).
+        {{"x,y,z", "-y,x-y,z+2/3", "-x+y,-x,z+1/3", "y,x,-z+1/3", "x-y,-y,-z+2/3", "-x,-x+y,-z"},
+         154, "P 32 2 1", {"0, 0, -1/6"}},
+        // C 1 2/m 1 about p = (0, 0, +-1/4): the inversion and the two-fold gain z + 1/2, the
+        // centring is kept.
+        {{"x,y,z", "-x,y,-z+1/2", "-x,-y,-z+1/2", "x,-y,z", "x+1/2,y+1/2,z", "-x+1/2,y+1/2,-z+1/2",
+          "-x+1/2,-y+1/2,-z+1/2", "x+1/2,-y+1/2,z"},
+         12, "C 1 2/m 1", {"0, 0, -1/4", "0, 0, 1/4"}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<SpaceGroupChoice> choice = spaceGroupFromOperations(c.ops);
+        ASSERT_TRUE(choice.has_value()) << c.hm;
+        EXPECT_TRUE(choice->hall.empty()) << c.hm;
+        EXPECT_EQ(choice->operations.size(), c.ops.size()) << c.hm;
+        EXPECT_EQ(choice->number, c.number) << c.hm;
+        EXPECT_EQ(choice->hm, c.hm) << c.hm;
+        EXPECT_NE(std::find(c.origins.begin(), c.origins.end(), choice->origin), c.origins.end())
+            << c.hm << ": " << choice->origin;
+        // The absences are those of the operations themselves.
+        std::vector<gemmi::Op> ops;
+        for (const std::string& t : c.ops) ops.push_back(gemmi::parse_triplet(t));
+        EXPECT_EQ(mismatchesWithGemmi(Absences(*choice), gemmi::split_centering_vectors(ops), 8, c.hm), 0);
+    }
+    // P 1 21 1 moved: 0k0 with k odd stays absent, h0l keeps every reflection.
+    const Absences p21(*spaceGroupFromOperations(cases[0].ops));
+    EXPECT_TRUE(p21.isAbsent(0, 1, 0));
+    EXPECT_FALSE(p21.isAbsent(1, 0, 1));
+    // A group no table setting is with its origin moved (a two-fold along a + b in a
+    // monoclinic-looking list) stays unnamed but keeps its operations.
+    const std::optional<SpaceGroupChoice> odd = spaceGroupFromOperations({"x,y,z", "y,x,-z"});
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_EQ(odd->operations.size(), 2u);
+}
+
+// A triplet is refused before gemmi's parser sees it when its numbers, terms or rotation
+// could not belong to a space group (gemmi's parser overflows on long numbers).
+TEST(SpaceGroup, TripletProblems) {
+    struct Case {
+        const char* triplet;
+        const char* says;  // part of the German reason; "" for a usable operation
+    };
+    const Case cases[] = {
+        {"x,y,z", ""},
+        {"-x+1/2, y, -z+1/2", ""},
+        {"-y,x-y,z+2/3", ""},
+        {"X, Y, Z", ""},
+        {"-x+2,y-1/2,-z", ""},
+        {"-99999999999999999999x,y,z", "mehr als 2 Ziffern"},
+        {"x+999/1,y,z", "mehr als 2 Ziffern"},
+        {"x+1+1+1+1+1+1+1+1+1,y,z", "mehr als 8 Glieder"},
+        {"x,y", "nicht drei"},
+        {"x,y,z,", "nicht drei"},
+        {"x;y;z", "das Zeichen ';'"},
+        {"x,y,z+0.5", "das Zeichen '.'"},
+        {"a,b,c", "das Zeichen 'a'"},
+        {"x/2,y,z", "ganze Zahlen von -2 bis 2"},
+        {"3*x,y,z", "ganze Zahlen von -2 bis 2"},
+        {"x,x,z", "keine Drehung"},
+        {"xy,y,z", "keine Form"},
+        {"x,y,z+1/7", "keine Form"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = tripletProblem(c.triplet);
+        if (std::string(c.says).empty())
+            EXPECT_EQ(problem, "") << c.triplet;
+        else
+            EXPECT_NE(problem.find(c.says), std::string::npos) << c.triplet << ": " << problem;
+    }
+    std::string longOne = "x";
+    for (int i = 0; i < 60; ++i) longOne += "+0";
+    EXPECT_NE(tripletProblem(longOne + ",y,z").find("laenger als"), std::string::npos);
 }
 
 // No index overflows, whatever int it is given (the old table answered these too).

@@ -4,6 +4,8 @@
 // because there are too many to see.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,4 +80,27 @@ TEST(Start, ConsoleLinesReportWhatWasRead) {
         EXPECT_EQ(started.session.showLatticePoints, c.hidden.empty() ? 1 : 0) << c.args[0];
         EXPECT_DOUBLE_EQ(started.session.ewaldDiameter, 2 / request.lambda);
     }
+}
+
+// A file whose setting needed a word: the note follows the group's name. P m n m without
+// an origin choice and nothing in the file to decide it: origin choice 1, said so.
+TEST(Start, ConsoleNamesHowTheFilesSettingWasRead) {
+    const std::string path = (std::filesystem::temp_directory_path() / "weissenberg_start_pmnm.cif").string();
+    std::ofstream(path) << "data_pmnm\n_cell_length_a 4\n_cell_length_b 5\n_cell_length_c 6\n_cell_angle_alpha 90\n"
+                           "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_space_group_name_H-M 'P m n m'\n";
+    const StartRequest request = readStartRequest({"--cif", path, "1.5418"});
+    ASSERT_EQ(request.kind, StartRequest::Kind::run) << request.error;
+    const std::vector<std::string> lines = startSession(request).console;
+    const std::vector<std::string> expected = {
+        "4.000000 5.000000 6.000000 90.000000 90.000000 90.000000 1.541800 59.000000 ",
+        " Lambda: 1.541800",
+        "SPGN 59",
+        "Raumgruppe P m n m:1",
+        "Die Datei nennt P m n m ohne Ursprungswahl (_symmetry_space_group_name_H-M): genommen ist Ursprungswahl 1 "
+        "(P m n m:1), die erste der Tabelle; die Datei gibt keine Lagemultiplizitäten oder Wyckoff-Symbole an. "
+        "Ursprungswahl 2 nennt \"P m n m:2\" oder ein Hall-Symbol.",
+        "0.250000 0.200000 0.166667   1.570796 1.570796 1.570796",
+        "CIF-Datei " + path + ", Datenblock pmnm",
+    };
+    EXPECT_EQ(lines, expected);
 }

@@ -2,7 +2,10 @@
 // form factors, F(000) against the electrons in the cell, and the symmetry of |F|².
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <complex>
+#include <vector>
 
 #include "model/cif_input.h"
 #include "model/structure_factors.h"
@@ -28,6 +31,8 @@ const Coefficients kC = {{2.3100, 1.0200, 1.5886, 0.8650}, {20.8439, 10.2075, 0.
 const Coefficients kFe = {{11.7695, 7.3573, 3.5222, 2.3045}, {4.7611, 0.3072, 15.3535, 76.8805}, 1.0369};
 const Coefficients kTi = {{9.7595, 7.3558, 1.6991, 1.9021}, {7.8508, 0.5000, 35.6338, 116.105}, 1.2807};
 const Coefficients kO = {{3.0485, 2.2868, 1.5463, 0.8670}, {13.2771, 5.7011, 0.3239, 32.9089}, 0.2508};
+const Coefficients kGe = {{16.0816, 6.3747, 3.7068, 3.6830}, {2.8509, 0.2516, 11.4468, 54.7625}, 2.1313};
+const Coefficients kH = {{0.493002, 0.322912, 0.140191, 0.040810}, {10.5109, 26.1257, 3.14236, 57.7997}, 0.003038};
 
 // s = sin θ / λ = 1 / (2 d) of a cubic cell with edge a (Å).
 double cubicS(double a, int h, int k, int l) { return std::sqrt(double(h * h + k * k + l * l)) / (2.0 * a); }
@@ -127,12 +132,12 @@ TEST(StructureFactors, OccupancyDisplacementAndUnknownAtoms) {
 
     // An atom in a general position of F m -3 m has 192 positions in the cell.
     CifCrystal general = nacl;
-    general.atoms = {CifAtom{"C1", "C", 0.11, 0.23, 0.37, 1.0, 0.0}};
+    general.atoms = {CifAtom{"C1", "C", 0.11, 0.23, 0.37, 1.0, 0.0, 0, ""}};
     EXPECT_NEAR(Intensities(general).electronsInCell(), 192 * 6, 192 * 6 * 2e-3);
 
     // A type that names no element has no form factor: it is left out and named.
     CifCrystal unknown = nacl;
-    unknown.atoms.push_back(CifAtom{"Q1", "X", 0.25, 0.25, 0.25, 1.0, 0.0});
+    unknown.atoms.push_back(CifAtom{"Q1", "X", 0.25, 0.25, 0.25, 1.0, 0.0, 0, ""});
     const Intensities withUnknown(unknown);
     EXPECT_NEAR(withUnknown.electronsInCell(), 112, 0.3);
     ASSERT_EQ(withUnknown.skippedAtoms().size(), 1u);
@@ -166,4 +171,109 @@ TEST(StructureFactors, SymmetryOfIntensities) {
                 EXPECT_NEAR(rutile.squaredF(-k, h, l), r, rtol);        // 4-fold axis along c
                 EXPECT_NEAR(rutile.squaredF(h, k, -l), r, rtol);        // mirror normal to c
             }
+}
+
+namespace {
+
+using Xyz = std::array<double, 3>;
+
+// The places in the cell, each once (coordinates taken into 0..1).
+std::vector<Xyz> distinctPlaces(const std::vector<Xyz>& images) {
+    std::vector<Xyz> places;
+    for (Xyz p : images) {
+        for (double& v : p) v -= std::floor(v);
+        bool seen = false;
+        for (const Xyz& q : places) {
+            bool same = true;
+            for (int i = 0; i < 3; ++i) {
+                const double d = p[i] - q[i];
+                same = same && std::fabs(d - std::round(d)) < 1e-6;
+            }
+            seen = seen || same;
+        }
+        if (!seen) places.push_back(p);
+    }
+    return places;
+}
+
+// GeO2 as its file lists the operations (P 32 2 1, origin moved along c), written out here.
+std::vector<Xyz> geo2Places(double x, double y, double z) {
+    return distinctPlaces({{x, y, z}, {-y, x - y, z + 2.0 / 3}, {-x + y, -x, z + 1.0 / 3},
+                           {y, x, -z + 2.0 / 3}, {x - y, -y, -z}, {-x, -x + y, -z + 1.0 / 3}});
+}
+
+// P 4/m m m moved by b/2: the table's 16 sign and swap images of (x, y - 1/2, z), moved back.
+std::vector<Xyz> tetragonalPlaces(double x, double y, double z) {
+    std::vector<Xyz> images;
+    const double yt = y - 0.5;
+    for (int sx : {1, -1})
+        for (int sy : {1, -1})
+            for (int sz : {1, -1}) {
+                images.push_back({sx * x, sy * yt + 0.5, sz * z});
+                images.push_back({sy * yt, sx * x + 0.5, sz * z});
+            }
+    return distinctPlaces(images);
+}
+
+struct Species {
+    const Coefficients* f;
+    std::vector<Xyz> places;
+};
+
+// |F| = |sum over every atom in the cell of f(s) exp(2 pi i h.x)|.
+double plainF(const std::vector<Species>& atoms, int h, int k, int l, double s) {
+    std::complex<double> sum = 0;
+    for (const Species& a : atoms)
+        for (const Xyz& x : a.places) sum += a.f->at(s) * std::polar(1.0, 2 * kPi * (h * x[0] + k * x[1] + l * x[2]));
+    return std::abs(sum);
+}
+
+}  // namespace
+
+// A file's operations in a setting the table lacks (a table group with its origin moved)
+// are what place the atoms: F(000) is the electrons in the cell, and |F| agrees with a plain
+// sum over the places the file's operations give. Taking the table's setting of the name
+// instead put Ge and H off their special positions (6 Ge, 16 H).
+TEST(StructureFactors, OperationsOfTheFileInASettingTheTableLacks) {
+    const auto read = [](const char* name) {
+        const CifReading r = readCifFile(std::string(WEISSENBERG_TEST_CIF_DIR) + "/" + name);
+        EXPECT_TRUE(r.crystal.has_value()) << r.error;
+        return r.crystal.value_or(CifCrystal{});
+    };
+    const CifCrystal geo2 = read("geo2_moved_origin.cif");
+    const CifCrystal tetragonal = read("h_special_moved_origin.cif");
+    ASSERT_FALSE(geo2.spaceGroup.operations.empty());
+    ASSERT_FALSE(tetragonal.spaceGroup.operations.empty());
+    const std::vector<Species> geo2Atoms = {{&kGe, geo2Places(0.4513, 0, 0)}, {&kO, geo2Places(0.3969, 0.3021, 0.0909)}};
+    const std::vector<Species> tetragonalAtoms = {{&kH, tetragonalPlaces(0.2, 0.7, 0.3)}, {&kC, tetragonalPlaces(0, 0.5, 0)}};
+    ASSERT_EQ(geo2Atoms[0].places.size(), 3u);
+    ASSERT_EQ(geo2Atoms[1].places.size(), 6u);
+    ASSERT_EQ(tetragonalAtoms[0].places.size(), 8u);
+    ASSERT_EQ(tetragonalAtoms[1].places.size(), 1u);
+
+    // Hexagonal axes: 1/d² = 4 (h² + hk + k²) / (3 a²) + l² / c²; tetragonal: (h² + k²) / a² + l² / c².
+    const auto sHex = [](int h, int k, int l) {
+        return 0.5 * std::sqrt(4.0 * (h * h + h * k + k * k) / (3 * 4.985 * 4.985) + l * l / (5.648 * 5.648));
+    };
+    const auto sTet = [](int h, int k, int l) { return 0.5 * std::sqrt((h * h + k * k) / 16.0 + l * l / (3.5 * 3.5)); };
+    const Intensities geo2F(geo2), tetragonalF(tetragonal);
+    EXPECT_NEAR(geo2F.electronsInCell(), 3 * 32 + 6 * 8, 0.2);
+    EXPECT_NEAR(geo2F.electronsInCell(), 3 * kGe.at(0) + 6 * kO.at(0), 1e-3);
+    EXPECT_NEAR(tetragonalF.electronsInCell(), 8 * 1 + 6, 0.02);
+    EXPECT_NEAR(tetragonalF.electronsInCell(), 8 * kH.at(0) + kC.at(0), 1e-3);
+    struct Case {
+        int h, k, l;
+    };
+    const Case cases[] = {{1, 0, 0}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0}, {1, -1, 2}, {2, 0, 3}, {0, 0, 3}, {1, 2, 1}};
+    for (const Case& c : cases) {
+        const double expectedGeO2 = plainF(geo2Atoms, c.h, c.k, c.l, sHex(c.h, c.k, c.l));
+        EXPECT_NEAR(std::sqrt(geo2F.squaredF(c.h, c.k, c.l)), expectedGeO2, 1e-3 * (1 + expectedGeO2))
+            << "GeO2 " << c.h << " " << c.k << " " << c.l;
+        const double expectedTet = plainF(tetragonalAtoms, c.h, c.k, c.l, sTet(c.h, c.k, c.l));
+        EXPECT_NEAR(std::sqrt(tetragonalF.squaredF(c.h, c.k, c.l)), expectedTet, 1e-3 * (1 + expectedTet))
+            << "P 4/m m m moved " << c.h << " " << c.k << " " << c.l;
+    }
+    // The 3_2 screw axis: 00l with l not a multiple of 3 is absent, from the atoms alone too.
+    EXPECT_LT(geo2F.squaredF(0, 0, 1), 1e-9);
+    EXPECT_LT(geo2F.squaredF(0, 0, 2), 1e-9);
 }
