@@ -214,3 +214,42 @@ TEST(Export, SecondExportFailingPartWayLeavesTheFirstSetWhole) {
     EXPECT_TRUE(afterFailure == firstSet) << "the failed export changed the set";
     fs::remove_all(base.parent_path());
 }
+
+// A CIF file that is a pipe (`--cif /dev/stdin`) is read to its end like any file.
+TEST(Export, CifFromAPipe) {
+    const fs::path dir = freshDir("pipe");
+    const std::vector<unsigned char> cif = fileBytes(fs::path(WEISSENBERG_DATA_DIR) / "cif" / "nacl.cif");
+    ASSERT_FALSE(cif.empty());
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[0], 0);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const int out = ::open("/dev/null", O_WRONLY);
+        if (out >= 0) ::dup2(out, 1);
+        ::execl(WEISSENBERG_EXE, WEISSENBERG_EXE, "--export", dir.c_str(), "--turn", "0", "--cif", "/dev/stdin",
+                "1.5418", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[0]);
+    size_t written = 0;
+    while (written < cif.size()) {
+        const ssize_t n = ::write(fds[1], cif.data() + written, cif.size() - written);
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    ::close(fds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The log names NaCl's atoms: its |F| column is filled.
+    std::ifstream log(dir / kExportLogFile);
+    std::string header, row;
+    std::getline(log, header);
+    ASSERT_TRUE(static_cast<bool>(std::getline(log, row)));
+    EXPECT_NE(row.back(), ',') << row;
+    fs::remove_all(fs::path(dir).parent_path());
+}
