@@ -15,6 +15,7 @@
 struct MainSceneGeometry {
     int generation = -1;                      // the session's built.generation it was made for
     int intensityLook = 0;                    // and the session's look
+    bool latticePointsMade = false;           // the points below are made (they are while shown)
     std::shared_ptr<const Geometry> latticePoints;
     std::vector<std::shared_ptr<const Geometry>> latticePointsBySize;  // intensity look: index = pixels
     std::unique_ptr<SpotSizes> spotSizes;     // intensity look: sizes, made at its first use
@@ -27,6 +28,11 @@ struct MainSceneGeometry {
 // Brings the kept geometry up to date with the session's built values (a no-op while the
 // generation is the same).
 void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry);
+
+// Whether the i-th of the `total` hits of a step gets its ball and ray: every one while there
+// are at most kMaxDrawnReflections, else that many, spread evenly over the scan order (the
+// i-th is drawn when floor((i + 1) N / total) passes a whole number, N the bound).
+bool drawnReflection(size_t i, size_t total);
 
 // The whole picture of the main window, for a viewport of width x height pixels. The scene
 // geometry must be up to date (updateMainSceneGeometry).

@@ -113,6 +113,18 @@ void Gl11Renderer::drawItem(const Frame& frame, const DrawItem& item) {
     glLineWidth(item.lineWidth);
     if (g.colours.empty()) glColor4f(item.colour.r, item.colour.g, item.colour.b, item.colour.a);
     if (g.normals.empty()) glNormal3d(item.normal.x, item.normal.y, item.normal.z);
+    if (item.instances) {
+        // The copies' vertices from the shared mesh, a batch at a time into one array that is
+        // reused: on a software renderer one draw of many copies costs far less than a draw
+        // (and a matrix) per copy, and memory stays at one batch however many there are.
+        const std::vector<Instance>& copies = *item.instances;
+        const size_t batch = instanceBatch(g);
+        for (size_t first = 0; first < copies.size(); first += batch) {
+            expandInstances(g, copies, first, batch, batch_);
+            drawArrays(batch_);
+        }
+        return;
+    }
     if (g.kept) {
         const unsigned list = listFor(g);
         if (list != 0) glCallList(list);

@@ -49,4 +49,5 @@ private:
     bool recordedThisFrame_ = false;
     std::unordered_map<std::uint64_t, unsigned> lists_;  // kept geometry id -> display list
     KeptPicture kept_;
+    Geometry batch_;  // the vertices of one batch of an instanced item's copies
 };
