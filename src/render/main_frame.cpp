@@ -127,7 +127,7 @@ Geometry latticePointGeometry(const Session& s) {
 
 std::vector<IndexedPoint> shownLatticePoints(const Session& s) {
     std::vector<IndexedPoint> out;
-    forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3& p) { out.push_back({h, k, l, p}); });
+    forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3&) { out.push_back({h, k, l}); });
     return out;
 }
 

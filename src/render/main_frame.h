@@ -38,10 +38,10 @@ bool drawnReflection(size_t i, size_t total);
 // geometry must be up to date (updateMainSceneGeometry).
 Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int height);
 
-// One lattice point with its indices, crystal frame.
+// One lattice point by its indices (its place is crystal.latticePoint(h, k, l)): 12 bytes,
+// as a huge cell has up to two million of them.
 struct IndexedPoint {
     int h = 0, k = 0, l = 0;
-    Vec3 p;  // h a* + k b* + l c*
 };
 
 // Every allowed lattice point inside the limiting sphere (|p| <= built ewaldDiameter) of the

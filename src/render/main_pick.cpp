@@ -60,7 +60,8 @@ PickedPoint MainPicker::pick(const Session& s, MainSceneGeometry& scene, int wid
             consider(hit.h, hit.k, hit.l, hit.p);
     }
     if (s.showLatticePoints)
-        for (const IndexedPoint& point : points_) consider(point.h, point.k, point.l, point.p);
+        for (const IndexedPoint& point : points_)
+            consider(point.h, point.k, point.l, s.crystal.latticePoint(point.h, point.k, point.l));
     return best;
 }
 

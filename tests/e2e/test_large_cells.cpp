@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 void expectWithinMemory(const RunningProgram& p, const std::string& name) {
     ASSERT_GT(p.peakKiB, 0) << name;
+    std::printf("%s: peak resident memory %ld MB\n", name.c_str(), p.peakKiB / 1024);
     if (kMemoryChecked) {
         EXPECT_LE(p.peakKiB, kMemoryLimitKiB) << name << ": peak " << p.peakKiB / 1024 << " MB";
     }

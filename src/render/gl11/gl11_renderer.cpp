@@ -14,6 +14,12 @@ namespace {
 using gl_common::glPrimitive;
 using gl_common::setCapability;
 
+// A display list holds its own copy of the arrays in the driver's format, which on the
+// software renderer takes several times the arrays themselves: kept geometry of more vertices
+// than this (the up to two million lattice points of a huge cell, shown by F1) is drawn from
+// its arrays every frame instead, so it is never held twice.
+constexpr int kMaxListVertices = 1 << 20;
+
 // Points the vertex arrays at the geometry, draws it and switches the arrays off again.
 void drawArrays(const Geometry& g) {
     if (g.count <= 0) return;
@@ -125,7 +131,7 @@ void Gl11Renderer::drawItem(const Frame& frame, const DrawItem& item) {
         }
         return;
     }
-    if (g.kept) {
+    if (g.kept && g.count <= kMaxListVertices) {
         const unsigned list = listFor(g);
         if (list != 0) glCallList(list);
         return;
