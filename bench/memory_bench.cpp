@@ -69,7 +69,7 @@ void printMemorySummary() {
         scanAndLog(s);
         const Ended ended = runProgram({"--export", dir, "--turn", "0", c.cell, c.cell, c.cell, "90", "90", "90", "1.5418"});
         char peak[32] = "-";
-        if (ended.peakKiB > 0) std::snprintf(peak, sizeof peak, "%.0f MB", ended.peakKiB / 1024.0);
+        if (ended.peakKiB > 0) std::snprintf(peak, sizeof peak, "%ld MB", ended.peakKiB / 1024);
         std::printf("  %-14s %12zu %12s %8d\n", (std::string(c.cell) + " A").c_str(), s.lastScan.hits.size(), peak,
                     ended.status);
         if (ended.peakKiB <= 0 || ended.status != 0) known = false;
@@ -77,7 +77,7 @@ void printMemorySummary() {
     }
     std::filesystem::remove_all(dir);
     char measured[64];
-    std::snprintf(measured, sizeof measured, "largest %.0f MB", largest / 1024.0);
+    std::snprintf(measured, sizeof measured, "largest %ld MB", largest / 1024);
     noteTarget("peak resident memory of the 100 A and 500 A cells' export <= 1 GB, exit status 0", measured, known,
                largest <= kLimitKiB);
 }
