@@ -35,6 +35,7 @@ void printMachine() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    measureMemory();
     setUpWindows(&argc, argv);
     printMachine();
     const int steps = fillLogBySpin();
