@@ -70,12 +70,16 @@ int runExport(Session session, const ExportOptions& options) {
     std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht\n",
                 options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer);
     // The main window's picture at the start, then one spin step and one picture after another.
-    scanAndLog(s);
+    const auto scanLogAndSay = [&s] {
+        const std::string line = scanAndLog(s);
+        if (!line.empty()) std::printf("%s\n", line.c_str());
+    };
+    scanLogAndSay();
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastReport = Clock::now();
     for (long i = 1; i <= steps; ++i) {
         spinStep(s);
-        scanAndLog(s);
+        scanLogAndSay();
         const Clock::time_point now = Clock::now();
         if (std::chrono::duration<double>(now - lastReport).count() >= kProgressSeconds) {
             std::printf("Export: %ld %%\n", 100 * i / steps);

@@ -369,7 +369,10 @@ void drawReciprocalLattice() {
     Session& s = app.session;
     WindowView& view = app.views[app.mainWindow];
     if (showLastFrameAgain(view)) return;  // nothing new: no step, nothing logged
-    scanAndLog(s);
+    Effects cut;
+    const std::string cutLine = scanAndLog(s);
+    if (!cutLine.empty()) cut.console.push_back(cutLine);
+    printConsole(cut);
     updateMainSceneGeometry(s, view.scene);
     updateHover(view);
     showNewFrame(view, mainFrame(s, view.scene, windowWidth(), windowHeight()));
