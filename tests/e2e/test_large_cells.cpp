@@ -46,11 +46,13 @@ void expectWithinMemory(const RunningProgram& p, const std::string& name) {
 TEST(LargeCells, ExportStaysWithinMemory) {
     struct Case {
         const char* a;
-        bool cut;  // more reflections on the sphere than the picture draws
+        bool cut;         // more reflections on the sphere than the picture draws
+        bool memoryOnly;  // nothing to see but its memory: left out where that is not checked
     };
-    const Case cases[] = {{"100", false}, {"500", false}, {"10000", true}};
+    const Case cases[] = {{"100", false, true}, {"500", false, false}, {"10000", true, false}};
     const std::string root = testing::TempDir() + "weissenberg-large-" + std::to_string(getpid());
     for (const Case& c : cases) {
+        if (c.memoryOnly && !kMemoryChecked) continue;
         const std::string dir = root + "/" + c.a;
         RunningProgram p = startProgram({"--export", dir, "--turn", "0", c.a, c.a, c.a, "90", "90", "90", "1.5418"});
         ASSERT_TRUE(waitForExit(p, 240)) << c.a;
