@@ -108,8 +108,10 @@ int runExport(Session session, const ExportOptions& options) {
     weissenbergRenderer.draw(weissenbergFilmFrame(s, size, size, weissenbergPoints));
     files.push_back({kExportWeissenbergFile, drawnPng(gl)});
 
-    const std::string csv = reflectionLogCsv(s);
-    files.push_back({kExportLogFile, std::vector<unsigned char>(csv.begin(), csv.end())});
+    // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
+    FileToSave logFile;
+    logFile.suffix = kExportLogFile;
+    logFile.produce = [&s](const ByteSink& sink) { return writeReflectionLogCsv(s, sink); };
 
     // The set replaces the old one in DIR all at once or not at all.
     for (const FileToSave& file : files)
@@ -117,6 +119,7 @@ int runExport(Session session, const ExportOptions& options) {
             fail("das Bild \u201e" + (std::filesystem::path(options.dir) / file.suffix).string() + "\u201c ist leer.");
             return 1;
         }
+    files.push_back(std::move(logFile));
     if (!replaceFileSet(options.dir, files, &error)) {
         fail(error);
         return 1;
