@@ -21,7 +21,7 @@
 #include "model/safe_file.h"
 #include "platform/web/web_app.h"
 #include "platform/web/web_page.h"
-#include "render/pointer_label.h"
+#include "render/log_table.h"
 #include "session/command_line.h"
 #include "session/commands.h"
 #include "session/start.h"
