@@ -10,16 +10,17 @@
 
 #include "session/command_line.h"
 #include "session/session.h"
+#include "session/user_texts.h"
 
 // Picture size of every exported window, pixels: the size the desktop windows open with.
 constexpr int kExportPictureSize = 520;
 
 // The files written into options.dir: they replace the files of these names there all at
 // once, or, when any cannot be written, none of them.
-constexpr const char* kExportMainFile = "haupt.png";
-constexpr const char* kExportRotationFile = "drehkristall.png";
-constexpr const char* kExportWeissenbergFile = "weissenberg.png";
-constexpr const char* kExportLogFile = "protokoll.csv";
+constexpr const char* kExportMainFile = kMainPictureFile;
+constexpr const char* kExportRotationFile = kRotationPictureFile;
+constexpr const char* kExportWeissenbergFile = kWeissenbergPictureFile;
+constexpr const char* kExportLogFile = kLogFile;
 
 // Runs the export with the session as newSession made it from the command line, into
 // options.dir (made, with its parents, when missing), turning options.turnDegrees (>= 0) in

@@ -13,9 +13,8 @@
 #include "model/safe_file.h"
 #include "platform/app.h"
 #include "platform/modifiers.h"
-#include "render/film_legend.h"
 #include "render/pointer_label.h"
-#include "render/log_table.h"
+#include "session/user_texts.h"
 
 App app;
 
@@ -39,23 +38,35 @@ int bitmapTextWidth(const char* latin1) {
 const BitmapFont kBitmapFont{drawBitmapText, bitmapTextWidth};
 
 // The view of a window just created, with the toolkit's font for its texts.
-WindowView& newView(int window, WindowKind kind, const std::string& title) {
+WindowView& newView(int window, ViewKind kind, const std::string& title) {
     WindowView& view = app.views[window];
+    view.window = window;
     view.kind = kind;
     view.title = title;
     view.shownTitle = title;
+    view.width = glutGet(GLUT_WINDOW_WIDTH);
+    view.height = glutGet(GLUT_WINDOW_HEIGHT);
     view.renderer.setFont(&kBitmapFont);
     return view;
 }
-
-Film filmOf(WindowKind kind) { return kind == WindowKind::rotation ? Film::rotation : Film::weissenberg; }
 
 void makeMainWindowCurrent() {
     if (app.mainWindow != 0) glutSetWindow(app.mainWindow);
 }
 
-int windowWidth() { return glutGet(GLUT_WINDOW_WIDTH); }
-int windowHeight() { return glutGet(GLUT_WINDOW_HEIGHT); }
+// The view of the current window with its present size, or none.
+WindowView* currentView() {
+    const auto it = app.views.find(glutGetWindow());
+    if (it == app.views.end()) return nullptr;
+    it->second.width = glutGet(GLUT_WINDOW_WIDTH);
+    it->second.height = glutGet(GLUT_WINDOW_HEIGHT);
+    return &it->second;
+}
+
+WindowView* viewOf(int window) {
+    const auto it = app.views.find(window);
+    return window == 0 || it == app.views.end() ? nullptr : &it->second;
+}
 
 // Film windows handed over for destruction and not yet destroyed.
 std::vector<int> windowsToDestroy;
@@ -104,15 +115,15 @@ void rememberPlace(int window, int slot) {
 }
 
 // Creates a film window where the one it replaces stood, else at its slot beside the main window.
-int createFilmWindow(const char* title, unsigned displayMode, int slot) {
+int createFilmWindow(const std::string& title, unsigned displayMode, int slot) {
     WindowPlace place = filmWindowPlace(slot, glutGet(GLUT_SCREEN_WIDTH));
     if (replacedPlaces[slot].set) place = replacedPlaces[slot].place;
     replacedPlaces[slot].set = false;
     glutInitDisplayMode(displayMode);
     glutInitWindowSize(kWindowSize, kWindowSize);
     glutInitWindowPosition(place.x, place.y);
-    const int window = glutCreateWindow(title);
-    newView(window, slot == kRotationSlot ? WindowKind::rotation : WindowKind::weissenberg, title);
+    const int window = glutCreateWindow(latin1FromUtf8(title).c_str());
+    newView(window, slot == kRotationSlot ? ViewKind::rotation : ViewKind::weissenberg, title);
     glutMouseFunc(onFilmMouse);
     glutPassiveMotionFunc(onPassiveMotion);
     glutEntryFunc(onEntry);
@@ -124,140 +135,97 @@ int createFilmWindow(const char* title, unsigned displayMode, int slot) {
 // The user closed the main window through the window manager: end as the quit command does.
 void onMainWindowClose() { quitProgram(); }
 
-void printConsole(const Effects& effects) {
-    for (const std::string& line : effects.console) std::printf("%s\n", line.c_str());
-    if (!effects.console.empty()) std::fflush(stdout);
-}
-
 // The spin runs from the toolkit's idle moments while the session says so.
 void followSpinSwitch() { glutIdleFunc(app.session.spinning ? onIdleSpin : nullptr); }
 
-// Asks the window to redraw. A request to show the picture again never weakens a pending
-// request for a new one, so a hover in the same turn as a key cannot swallow its step.
-void requestRedraw(int window, PendingRedraw kind) {
-    const auto it = app.views.find(window);
-    if (window == 0 || it == app.views.end()) return;
-    if (kind == PendingRedraw::full || it->second.pending == PendingRedraw::none) it->second.pending = kind;
-    glutPostWindowRedisplay(window);
-}
-
-// Draws the window's last frame as the window shows it: the picture, the films' legend while
-// it is on, and (withLabel) the pointer's label. `keepPicture` false: a repeated showing
-// keeps no picture of its own.
-void drawDecorated(WindowView& view, bool withLabel, bool keepPicture) {
-    const Film film = filmOf(view.kind);
-    Frame frame = decoratedFrame(app.session, view.kind == WindowKind::main ? nullptr : &film, view.lastFrame,
-                                 withLabel ? view.hoverLabel : std::string(), view.pointerX, view.pointerY);
-    frame.keepPicture = frame.keepPicture && keepPicture;
-    view.renderer.draw(frame);
-}
-
-// Draws the picture of a redraw that built one: kept for later showings, shown with the
-// legend and label.
-void showNewFrame(WindowView& view, Frame frame) {
-    view.lastFrame = std::move(frame);
-    view.hasFrame = true;
-    drawDecorated(view, true, true);
-    glutSwapBuffers();
-}
-
-// A redraw that only shows the last picture again (after a hover, a legend switch): true
-// when it did. A window whose size changed since builds its picture anew.
-bool showLastFrameAgain(WindowView& view) {
-    const bool again = view.pending == PendingRedraw::repeat && view.hasFrame &&
-                       view.lastFrame.width == windowWidth() && view.lastFrame.height == windowHeight();
-    view.pending = PendingRedraw::none;
-    if (!again) return false;
-    drawDecorated(view, true, false);  // the kept picture is this frame's already
-    glutSwapBuffers();
-    return true;
-}
-
-// A film window that drew a picture and no longer follows the main window: a left click
-// froze it, or a newer window of its kind took its place.
-bool filmFrozen(int window, const WindowView& view) {
-    if (view.kind == WindowKind::main || !view.hasFrame) return false;
-    const bool rotation = view.kind == WindowKind::rotation;
-    const bool named = window == (rotation ? app.rotationWindow : app.weissenbergWindow);
-    const int follows = rotation ? app.session.rotationOpen : app.session.weissenbergOpen;
-    return !named || follows == 0;
-}
-
-// Shows the window's title as it stands now (own title, frozen note, label), telling the
-// toolkit only when it changed.
-void showTitle(int window, WindowView& view) {
-    const std::string title = windowTitle(view.title, filmFrozen(window, view), view.hoverLabel);
-    if (title == view.shownTitle || window == 0) return;
-    view.shownTitle = title;
-    const int current = glutGetWindow();
-    if (current != window) glutSetWindow(window);
-    glutSetWindowTitle(latin1FromUtf8(title).c_str());
-    if (current != window && current != 0) glutSetWindow(current);
-}
-
-// Names what lies under the pointer in the current window (its view): the label and the
-// window's title. True when the label changed.
-bool updateHover(WindowView& view) {
-    std::string label;
-    if (view.pointerInside) {
-        const int w = windowWidth(), h = windowHeight();
-        if (view.kind == WindowKind::main) {
-            label = mainPointLabel(
-                view.picker.pick(app.session, view.scene, w, h, view.pointerX, view.pointerY, kHoverReachPixels));
-        } else {
-            const Film film = filmOf(view.kind);
-            const int entry =
-                view.finder.nearestEntry(view.points, w, h, view.pointerX, view.pointerY, kHoverReachPixels);
-            label = filmSpotLabel(app.session, film, entry);
-        }
+// What the shared view state asks of the toolkit.
+class GlutHost : public ViewHost {
+public:
+    ViewState* mainView() override { return viewOf(app.mainWindow); }
+    ViewState* filmView(ViewKind kind) override {
+        return viewOf(kind == ViewKind::rotation ? app.rotationWindow : app.weissenbergWindow);
     }
-    const bool changed = label != view.hoverLabel;
-    view.hoverLabel = label;
-    showTitle(glutGetWindow(), view);
-    return changed;
-}
-
-// The window's picture as the window shows it without the pointer's label, drawn again into
-// its back buffer (which the next redraw draws over wholly) and read back.
-RgbaImage windowPicture(int window, WindowView& view) {
-    glutSetWindow(window);
-    drawDecorated(view, false, false);
-    RgbaImage image;
-    image.width = view.lastFrame.width;
-    image.height = view.lastFrame.height;
-    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    return image;
-}
-
-// Every open window's picture as PNG and the log as CSV, one numbered set in the working
-// directory; a console line per file written, or one saying why not.
-void saveWindowsAndLog() {
-    const struct {
-        int window;
-        const char* suffix;
-    } windows[] = {{app.mainWindow, "-haupt.png"},
-                   {app.rotationWindow, "-drehkristall.png"},
-                   {app.weissenbergWindow, "-weissenberg.png"}};
-    const int current = glutGetWindow();
-    std::vector<FileToSave> files;
-    for (const auto& w : windows) {
-        const auto it = app.views.find(w.window);
-        if (w.window == 0 || it == app.views.end() || !it->second.hasFrame) continue;
-        files.push_back({w.suffix, encodePng(windowPicture(w.window, it->second))});
+    std::vector<ViewState*> views() override {
+        std::vector<ViewState*> all;
+        for (auto& [window, view] : app.views) all.push_back(&view);
+        return all;
     }
-    if (current != 0) glutSetWindow(current);
-    // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
-    FileToSave logFile;
-    logFile.suffix = "-protokoll.csv";
-    logFile.produce = [](const ByteSink& sink) { return writeReflectionLogCsv(app.session, sink); };
-    files.push_back(std::move(logFile));
-    const SavedSet saved = saveNumberedSet("", "weissenberg-", files);
-    for (const std::string& path : saved.paths) std::printf("Gespeichert: %s\n", path.c_str());
-    if (!saved.error.empty()) std::printf("Nicht gespeichert: %s\n", saved.error.c_str());
-    std::fflush(stdout);
+    void console(const std::string& line) override {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    // A film window is addressed only while it has an id: posting to id 0 (never created, or
+    // already destroyed) would be fatal in the toolkit.
+    void postRedraw(ViewState& view) override {
+        const int window = static_cast<WindowView&>(view).window;
+        if (window != 0) glutPostWindowRedisplay(window);
+    }
+    // Called from the window's display callback: its context is current.
+    void present(ViewState& view, const Frame& frame) override {
+        static_cast<WindowView&>(view).renderer.draw(frame);
+        glutSwapBuffers();
+    }
+    // The toolkit is told only when the title changed.
+    void setTitle(ViewState& view, const std::string& title) override {
+        WindowView& w = static_cast<WindowView&>(view);
+        if (title == w.shownTitle || w.window == 0) return;
+        w.shownTitle = title;
+        const int current = glutGetWindow();
+        if (current != w.window) glutSetWindow(w.window);
+        glutSetWindowTitle(latin1FromUtf8(title).c_str());
+        if (current != w.window && current != 0) glutSetWindow(current);
+    }
+    void openFilm(ViewKind kind, const std::string&) override {
+        if (kind == ViewKind::rotation)
+            openRotationWindow();
+        else
+            openWeissenbergWindow();
+    }
+    void closeFilm(ViewKind kind) override {
+        if (kind == ViewKind::rotation)
+            destroyRotationWindow();
+        else
+            destroyWeissenbergWindow();
+    }
+    void quit() override { quitProgram(); }
+    void followSpin(bool) override { followSpinSwitch(); }
+    // Drawn again into the window's back buffer (which the next redraw draws over wholly) and
+    // read back; the current window stays current.
+    RgbaImage readPicture(ViewState& view, const Frame& frame) override {
+        WindowView& w = static_cast<WindowView&>(view);
+        const int current = glutGetWindow();
+        glutSetWindow(w.window);
+        w.renderer.draw(frame);
+        RgbaImage image;
+        image.width = frame.width;
+        image.height = frame.height;
+        image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        if (current != 0) glutSetWindow(current);
+        return image;
+    }
+    // One numbered set in the working directory; a console line per file written, or one
+    // saying why not.
+    void saveFiles(const std::vector<FileToSave>& files) override {
+        const SavedSet saved = saveNumberedSet("", kSavedSetPrefix, files);
+        for (const std::string& path : saved.paths) std::printf("Gespeichert: %s\n", path.c_str());
+        if (!saved.error.empty()) std::printf("Nicht gespeichert: %s\n", saved.error.c_str());
+        std::fflush(stdout);
+    }
+};
+
+GlutHost host;
+
+// Draws the current window's view.
+void drawCurrentWindow() {
+    WindowView* view = currentView();
+    if (!view) return;
+    // Only the window that its kind's id names takes part in following the main window.
+    if (view->kind == ViewKind::rotation) view->named = view->window == app.rotationWindow;
+    if (view->kind == ViewKind::weissenberg) view->named = view->window == app.weissenbergWindow;
+    drawView(host, app.session, *view);
 }
 
 }  // namespace
@@ -274,8 +242,8 @@ void createMainWindow() {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(kWindowSize, kWindowSize);
     glutInitWindowPosition(0, kWindowTop);
-    app.mainWindow = glutCreateWindow("Reziprokes Gitter");
-    newView(app.mainWindow, WindowKind::main, "Reziprokes Gitter");
+    app.mainWindow = glutCreateWindow(kMainWindowTitle);
+    newView(app.mainWindow, ViewKind::main, kMainWindowTitle);
 
     glutDisplayFunc(drawReciprocalLattice);
     glutIdleFunc(nullptr);
@@ -291,15 +259,14 @@ void createMainWindow() {
 }
 
 void openRotationWindow() {
-    app.rotationWindow = createFilmWindow("Drehkristallaufnahme", GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH, kRotationSlot);
+    app.rotationWindow = createFilmWindow(kRotationWindowTitle, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH, kRotationSlot);
     glutDisplayFunc(drawRotationPhoto);
     glutCloseFunc(onRotationWindowClose);
 }
 
 void openWeissenbergWindow() {
-    char title[32];
-    std::snprintf(title, sizeof title, "Weissenberg %d. Schicht", app.session.currentLayer);
-    app.weissenbergWindow = createFilmWindow(title, GLUT_RGB | GLUT_DOUBLE, kWeissenbergSlot);
+    app.weissenbergWindow =
+        createFilmWindow(weissenbergWindowTitle(app.session.currentLayer), GLUT_RGB | GLUT_DOUBLE, kWeissenbergSlot);
     glutDisplayFunc(drawWeissenbergPhoto);
     glutCloseFunc(onWeissenbergWindowClose);
 }
@@ -343,75 +310,16 @@ void onRotationWindowClose() { forgetClosingFilmWindow(app.rotationWindow, app.s
 
 void onWeissenbergWindowClose() { forgetClosingFilmWindow(app.weissenbergWindow, app.session.weissenbergOpen); }
 
-bool applyEffects(const Effects& e) {
-    printConsole(e);
-    if (e.quit) {
-        quitProgram();
-        return false;
-    }
-    if (e.destroyWeissenberg) destroyWeissenbergWindow();
-    if (e.destroyRotation) destroyRotationWindow();
-    followSpinSwitch();
-    if (e.openRotation) {
-        openRotationWindow();
-        return false;
-    }
-    if (e.openWeissenberg) {
-        openWeissenbergWindow();
-        return false;
-    }
-    if (e.redrawFilm) requestRedraw(glutGetWindow(), PendingRedraw::full);
-    if (e.redraw) requestRedraw(app.mainWindow, PendingRedraw::full);
-    if (e.repaint)
-        for (const auto& [window, view] : app.views) requestRedraw(window, PendingRedraw::repeat);
-    if (e.save) saveWindowsAndLog();
-    return true;
-}
+bool applyEffects(const Effects& e) { return applyEffects(host, app.session, e, currentView()); }
 
 void drawReciprocalLattice() {
-    Session& s = app.session;
-    WindowView& view = app.views[app.mainWindow];
-    if (showLastFrameAgain(view)) return;  // nothing new: no step, nothing logged
-    Effects cut;
-    const std::string cutLine = scanAndLog(s);
-    if (!cutLine.empty()) cut.console.push_back(cutLine);
-    printConsole(cut);
-    updateMainSceneGeometry(s, view.scene);
-    updateHover(view);
-    showNewFrame(view, mainFrame(s, view.scene, windowWidth(), windowHeight()));
-
-    // A film window is addressed only while its flag is set and it has an id: posting to
-    // id 0 (never created, or already destroyed) would be fatal in the toolkit.
-    if (s.rotationOpen) requestRedraw(app.rotationWindow, PendingRedraw::full);
-    if (s.weissenbergOpen) requestRedraw(app.weissenbergWindow, PendingRedraw::full);
+    if (glutGetWindow() != app.mainWindow) makeMainWindowCurrent();
+    drawCurrentWindow();
 }
 
-void drawRotationPhoto() {
-    const int window = glutGetWindow();
-    WindowView& view = app.views[window];
-    if (showLastFrameAgain(view)) return;
-    // Only the window that rotationWindow names takes part. An older window left on screen
-    // by the wavelength keys still redraws when uncovered, but as a frozen film: it clears,
-    // and it never sets rotationOpen, which would make the main window follow a window
-    // that is not its own.
-    const bool named = window != 0 && window == app.rotationWindow;
-    const bool keepTraces = beginRotationFilmRedraw(app.session, named);
-    Frame frame = rotationFilmFrame(app.session, windowWidth(), windowHeight(), keepTraces, named, view.points);
-    updateHover(view);  // over the points just built
-    showNewFrame(view, std::move(frame));
-}
+void drawRotationPhoto() { drawCurrentWindow(); }
 
-void drawWeissenbergPhoto() {
-    const int window = glutGetWindow();
-    WindowView& view = app.views[window];
-    if (showLastFrameAgain(view)) return;
-    // Only the window that weissenbergWindow names sets the flag, so a redraw can never make
-    // the main window follow an id of 0 or a window that is gone.
-    beginWeissenbergFilmRedraw(app.session, window != 0 && window == app.weissenbergWindow);
-    Frame frame = weissenbergFilmFrame(app.session, windowWidth(), windowHeight(), view.points);
-    updateHover(view);  // over the points just built
-    showNewFrame(view, std::move(frame));
-}
+void drawWeissenbergPhoto() { drawCurrentWindow(); }
 
 void onKeyboard(unsigned char key, int, int) { applyEffects(keyCommand(app.session, key, shiftOnlyHeld())); }
 
@@ -426,41 +334,26 @@ void onMenu(int value) {
 void onMouse(int button, int state, int x, int y) { applyEffects(mouseCommand(app.session, button, state, x, y)); }
 
 void onMotion(int x, int y) {
-    const auto it = app.views.find(glutGetWindow());
-    if (it != app.views.end()) {
-        it->second.pointerX = x;
-        it->second.pointerY = y;
+    if (WindowView* view = currentView()) {
+        view->pointerX = x;
+        view->pointerY = y;
     }
     applyEffects(motionCommand(app.session, x, y));
 }
 
 void onPassiveMotion(int x, int y) {
-    const int window = glutGetWindow();
-    const auto it = app.views.find(window);
-    if (it == app.views.end()) return;
-    WindowView& view = it->second;
-    view.pointerInside = true;
-    view.pointerX = x;
-    view.pointerY = y;
-    // A new picture on its way names what lies under the pointer then (during the spin, every
-    // step): looking now would only be done again.
-    if (view.pending == PendingRedraw::full) return;
-    // A label moves with the pointer, so it is shown again at every motion while there is one.
-    if (updateHover(view) || !view.hoverLabel.empty()) requestRedraw(window, PendingRedraw::repeat);
+    if (WindowView* view = currentView()) pointerMoved(host, app.session, *view, true, x, y);
 }
 
 void onEntry(int state) {
-    const int window = glutGetWindow();
-    const auto it = app.views.find(window);
-    if (it == app.views.end()) return;
-    it->second.pointerInside = state == GLUT_ENTERED;
-    if (updateHover(it->second)) requestRedraw(window, PendingRedraw::repeat);
+    if (WindowView* view = currentView())
+        pointerMoved(host, app.session, *view, state == GLUT_ENTERED, view->pointerX, view->pointerY);
 }
 
 void onFilmMouse(int button, int, int, int) {
     applyEffects(filmMouseCommand(app.session, button));
     // A left click freezes both films: their titles say so until each draws itself again.
-    for (auto& [window, view] : app.views) showTitle(window, view);
+    showTitles(host, app.session);
 }
 
 void onReshape(int width, int height) { applyEffects(reshapeCommand(app.session, width, height)); }

@@ -1,7 +1,13 @@
-// The desktop program's windows on freeglut: the main window "Reziprokes Gitter", the
-// rotation photograph "Drehkristallaufnahme" and the Weissenberg photograph "Weissenberg %d.
-// Schicht"; their display callbacks, the input callbacks that turn toolkit events into
-// session commands, and the carrying out of the commands' effects.
+// The desktop front end on freeglut: the main window "Reziprokes Gitter", the rotation
+// photograph "Drehkristallaufnahme" and the Weissenberg photograph "Weissenberg %d. Schicht".
+//
+// What it implements: real windows (created, placed beside the main window, destroyed, closed
+// by the window manager), their GL 1.1 contexts and buffer swaps, titles, the pop-up menu,
+// keys and mouse turned into session commands, the spin from the toolkit's idle moments,
+// saving as files in the working directory. Everything a view decides (redraws, labels,
+// effects, the step) is the shared view state's (render/view_state.h); this glue only does
+// what the toolkit must for it.
+// What it cannot: nothing the program offers is missing here; it is the reference front end.
 #pragma once
 
 #include "session/commands.h"

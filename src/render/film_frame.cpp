@@ -223,7 +223,7 @@ Frame filmFrame(int width, int height, FilmPoints& points, bool sized) {
 // The intensity look's sizes for this session, or none in the usual look.
 SpotSizes* sizesFor(const Session& s, FilmPoints& points) {
     if (!s.intensityLook) return nullptr;
-    if (!points.spotSizes || points.spotSizes->crystal() != &s.crystal) points.spotSizes = std::make_unique<SpotSizes>(s.crystal);
+    if (!points.spotSizes || !points.spotSizes->madeWith(s.crystal)) points.spotSizes = std::make_unique<SpotSizes>(s.crystal);
     return points.spotSizes.get();
 }
 

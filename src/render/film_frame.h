@@ -61,7 +61,7 @@ struct FilmPoints {
     std::uint32_t mergeStamp = 0;           //   table at most half full, grown as places occur
     std::size_t mergeUsed = 0;              // places in it in this merge
     std::vector<std::uint8_t> keep;         // per point: still drawn after merging
-    std::unique_ptr<SpotSizes> spotSizes;   // the intensity look's sizes, made at its first use
+    std::unique_ptr<SpotSizes> spotSizes;   // intensity look: sizes of the crystal's intensities, made at first use
     std::vector<std::uint8_t> pointPixels;  // intensity look: each point's size in pixels
     std::vector<std::shared_ptr<Geometry>> bySize;  // intensity look: the points of each size
     int count() const { return geometry ? geometry->count : 0; }

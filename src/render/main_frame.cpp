@@ -149,7 +149,7 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     geometry.latticePointsBySize.clear();
     geometry.latticePoints.reset();
     geometry.latticePointsMade = pointsWanted;
-    if (s.intensityLook && (!geometry.spotSizes || geometry.spotSizes->crystal() != &s.crystal))
+    if (s.intensityLook && (!geometry.spotSizes || !geometry.spotSizes->madeWith(s.crystal)))
         geometry.spotSizes = std::make_unique<SpotSizes>(s.crystal);
     if (!pointsWanted) return;
     if (s.intensityLook) {

@@ -18,7 +18,7 @@ struct MainSceneGeometry {
     bool latticePointsMade = false;           // the points below are made (they are while shown)
     std::shared_ptr<const Geometry> latticePoints;
     std::vector<std::shared_ptr<const Geometry>> latticePointsBySize;  // intensity look: index = pixels
-    std::unique_ptr<SpotSizes> spotSizes;     // intensity look: sizes, made at its first use
+    std::unique_ptr<SpotSizes> spotSizes;     // intensity look: sizes of the crystal's intensities, made at first use
     std::shared_ptr<const Geometry> axes;
     std::shared_ptr<const Geometry> sphere;   // wire sphere of radius built.ewaldDiameter/2 about the origin
     std::shared_ptr<const Geometry> ball;     // the mesh of one reflection's mark, about the origin

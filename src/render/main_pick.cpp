@@ -19,7 +19,8 @@ PickedPoint MainPicker::pick(const Session& s, MainSceneGeometry& scene, int wid
     PickedPoint best;
     if (width <= 0 || height <= 0) return best;
     // The scene's sizes while the intensity look is on (made by updateMainSceneGeometry).
-    SpotSizes* sizes = s.intensityLook && scene.spotSizes ? scene.spotSizes.get() : nullptr;
+    SpotSizes* sizes =
+        s.intensityLook && scene.spotSizes && scene.spotSizes->madeWith(s.crystal) ? scene.spotSizes.get() : nullptr;
     // The lattice points are gathered only while they are shown (a dense crystal starts with
     // them hidden, and its points would fill tens of megabytes).
     if (s.showLatticePoints &&

@@ -13,9 +13,8 @@ std::uint64_t packed(int h, int k, int l) {
 }
 }  // namespace
 
-SpotSizes::SpotSizes(const Crystal& crystal) : crystal_(&crystal) {
-    const Intensities* intensities = crystal.intensities.get();
-    if (intensities && intensities->hasAtoms()) f000_ = intensities->electronsInCell();
+SpotSizes::SpotSizes(const Crystal& crystal) : intensities_(crystal.intensities) {
+    if (intensities_ && intensities_->hasAtoms()) f000_ = intensities_->electronsInCell();
 }
 
 int SpotSizes::pixels(int h, int k, int l) {
@@ -23,7 +22,7 @@ int SpotSizes::pixels(int h, int k, int l) {
     const auto found = cache_.find(key);
     if (found != cache_.end()) return found->second;
     int size = 3;  // without atoms: the usual spot
-    const Intensities* intensities = crystal_->intensities.get();
+    const Intensities* intensities = intensities_.get();
     if (intensities && intensities->hasAtoms()) {
         const double f000 = f000_;
         const double f2 = intensities->squaredF(h, k, l);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "model/crystal.h"
@@ -17,14 +18,15 @@ public:
     // the square root of |F| / F(000) so that weak reflections stay visible.
     int pixels(int h, int k, int l);
 
-    // The crystal the sizes are of.
-    const Crystal* crystal() const { return crystal_; }
+    // Whether these are the sizes of the crystal's intensities. The sizes hold the
+    // intensities they were made with, so a new crystal's can never be taken for them.
+    bool madeWith(const Crystal& crystal) const { return intensities_ == crystal.intensities; }
 
     // The largest size pixels() gives.
     static constexpr int kLargest = 8;
 
 private:
-    const Crystal* crystal_;
+    std::shared_ptr<const Intensities> intensities_;  // none: no atoms, every size 3
     double f000_ = 0.0;  // electrons in the cell, when the crystal has atoms
     std::unordered_map<std::uint64_t, int> cache_;  // by packed h, k, l: |F|² costs microseconds
 };

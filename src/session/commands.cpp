@@ -372,6 +372,7 @@ std::string scanAndLog(Session& s) {
         const Vec3 u = latticeCombination(hit.h, hit.k, hit.l, r.aStarRot, r.bStarRot, r.cStarRot);
         appendReflection(s.log, hit.h, hit.k, hit.l, r.crystalAngle, azimuthOrdinate(u.x, u.y, s.ewaldDiameter));
     }
+    s.scanKey = {true, s.orientation, s.ewaldDiameter, s.currentLayer, s.allLayers, s.log.count()};
     if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return "";
     s.drawnReflectionsCutSaid = 1;
     char line[320];
@@ -382,6 +383,16 @@ std::string scanAndLog(Session& s) {
                   r.hits.size(), kMaxDrawnReflections);
     return line;
 }
+
+bool stepDue(const Session& s) {
+    const ScanKey& k = s.scanKey;
+    // The layer counts only where the scan is of one layer.
+    const bool layerChanged = s.allLayers == 0 && k.currentLayer != s.currentLayer;
+    return !k.taken || k.orientation != s.orientation || k.ewaldDiameter != s.ewaldDiameter ||
+           k.allLayers != s.allLayers || layerChanged || k.logCount != s.log.count();
+}
+
+std::string stepIfDue(Session& s) { return stepDue(s) ? scanAndLog(s) : std::string(); }
 
 bool beginRotationFilmRedraw(Session& s, bool named) {
     // After a wavelength change the film keeps its traces while it follows the main window;

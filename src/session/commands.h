@@ -80,11 +80,20 @@ Effects spinStep(Session& s);
 // start crystal has 13, a 25 A cell at 0.71 A some 3100.
 constexpr size_t kMaxDrawnReflections = 100000;
 
-// The step before every main picture: scans the sphere at the present orientation into
+// The step: scans the sphere at the present orientation into
 // s.lastScan and logs every point found but the origin, with its film ordinate. Returns the
 // console line that says the picture draws only some of the step's reflections, the first
 // time a step finds more than kMaxDrawnReflections (once a run); else an empty text.
 std::string scanAndLog(Session& s);
+
+// Whether the crystal's orientation, the wavelength, the layer mode or the log changed since
+// the latest step (or no step was taken yet): only then does a new step find anything new.
+bool stepDue(const Session& s);
+
+// The step when it is due (scanAndLog), else nothing: its console line or an empty text. The
+// front ends take it after every command that asks the main window to redraw, and at a main
+// redraw that finds it due (the first picture of a crystal), never for a repaint.
+std::string stepIfDue(Session& s);
 
 // A rotation film is about to redraw; `named` says whether it is the newest rotation window
 // (an older one left on screen draws as a frozen film). Returns whether it draws on top of

@@ -19,6 +19,19 @@ struct BuiltScene {
     int generation = 0;          // counts the builds; a new value means new geometry
 };
 
+// What the latest step was taken at: the values the scan and the log depend on. A step is
+// taken again only when one of them changed (a spin step, a crystal key, a wavelength key, a
+// layer key or F5, an emptied log); a redraw with all of them as they were logs nothing.
+struct ScanKey {
+    bool taken = false;          // a step was taken for this crystal
+    Mat4 orientation = identityMatrix();
+    double ewaldDiameter = 0.0;
+    int currentLayer = 0;
+    int allLayers = 1;
+    int logCount = 0;            // entries in the log right after the step (an emptied or
+                                 //   otherwise changed log differs)
+};
+
 struct Session {
     // ---- crystal and wavelength ---------------------------------------------------
     Crystal crystal;              // cell, reciprocal basis, space group; fixed after start-up
@@ -53,6 +66,7 @@ struct Session {
 
     // ---- the latest step and the log -------------------------------------------------------
     ScanResult lastScan;         // what the latest step found: angle, turned basis, hits
+    ScanKey scanKey;             // what the latest step was taken at
     ReflectionLog log;           // every reflection found, in order
     int drawnReflectionsCutSaid = 0;  // 1 once the console said that a step found more
                                       //   reflections than the main picture draws

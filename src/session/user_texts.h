@@ -1,6 +1,24 @@
-// The German texts every front end shows the same way: the help box and the pop-up menu's
-// entries (also the web page's button row), each entry with the command value it hands on.
+// The German texts every front end shows the same way: the windows' titles, the names of the
+// files saved, the help box and the pop-up menu's entries (also the web page's button row),
+// each entry with the command value it hands on.
 #pragma once
+
+#include <string>
+
+// The windows' own titles (the web page's panel captions).
+inline constexpr const char* kMainWindowTitle = "Reziprokes Gitter";
+inline constexpr const char* kRotationWindowTitle = "Drehkristallaufnahme";
+inline std::string weissenbergWindowTitle(int layer) {
+    return "Weissenberg " + std::to_string(layer) + ". Schicht";
+}
+
+// The files of a saved set: "weissenberg-<number>-haupt.png" and so on (p on the desktop and
+// the page), and the same names without prefix and number (the headless export's directory).
+inline constexpr const char* kSavedSetPrefix = "weissenberg-";
+inline constexpr const char* kMainPictureFile = "haupt.png";
+inline constexpr const char* kRotationPictureFile = "drehkristall.png";
+inline constexpr const char* kWeissenbergPictureFile = "weissenberg.png";
+inline constexpr const char* kLogFile = "protokoll.csv";
 
 // The help box "Hinweis" at start-up.
 inline constexpr const char* kHelpText =

@@ -14,12 +14,16 @@
 namespace {
 
 // The sanitizer's shadow memory and quarantine of freed blocks make the resident size several
-// times the program's own: there the figure is not checked, the rest is.
+// times the program's own, and under it one picture of two million lattice points takes
+// minutes: these runs belong to the plain build. The sanitizers still see the same paths in
+// the unit tests (balls up to the bound, a cut index range).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryChecked = false;
 #else
 constexpr bool kMemoryChecked = true;
 #endif
+#define SKIP_UNDER_SANITIZERS() \
+    if (!kMemoryChecked) GTEST_SKIP() << "huge cells run in the plain build only"
 constexpr long kMemoryLimitKiB = 1024L * 1024L;  // 1 GB
 
 const char* const kCutLine = "Reflexe liegen auf der Ewaldkugel; gezeichnet werden nur 100000 davon";
@@ -44,6 +48,7 @@ void expectWithinMemory(const RunningProgram& p, const std::string& name) {
 // reflections on the sphere, a 500 A cell some 77000 (all drawn), a 10000 A cell some 1.4
 // million (100000 drawn, said once).
 TEST(LargeCells, ExportStaysWithinMemory) {
+    SKIP_UNDER_SANITIZERS();
     struct Case {
         const char* a;
         bool cut;         // more reflections on the sphere than the picture draws
@@ -69,6 +74,7 @@ TEST(LargeCells, ExportStaysWithinMemory) {
 // The desktop start of a 500 A cell: the help box closed with Return, the main window drawn
 // with its balls (every one of them), the program still running after another redraw.
 TEST(LargeCells, DesktopStartOfA500ACellStaysWithinMemory) {
+    SKIP_UNDER_SANITIZERS();
     RunningProgram p;
     const unsigned long main = startToMainWindow(p, {"500", "500", "500", "90", "90", "90", "1.5418"});
     ASSERT_NE(main, 0u) << p.out << stderrText(p);

@@ -158,11 +158,14 @@ TEST_F(SpotsInWindow, HoverNamesTheDrawnSpotAndLogsNothing) {
     EXPECT_EQ(app.views[app.mainWindow].hoverLabel.rfind("(0 1 ", 0), 0u) << app.views[app.mainWindow].hoverLabel;
     EXPECT_NE(app.views[app.mainWindow].hoverLabel.find("|d*| = "), std::string::npos);
     EXPECT_EQ(app.session.log.count(), mainLogged) << "the label's redraw takes no step";
-    // A real redraw of the main window does take one: at a standstill it logs the
-    // reflections on the sphere again.
+    // Nor does a redraw at a standstill; an emptied log takes the step again.
     applyEffects(keyCommand(app.session, 'X', false));
     pumpEvents(150);
-    EXPECT_GT(app.session.log.count(), mainLogged);
+    EXPECT_EQ(app.session.log.count(), mainLogged);
+    applyEffects(keyCommand(app.session, 'z', false));
+    pumpEvents(150);
+    EXPECT_GT(app.session.log.count(), 0);
+    EXPECT_LE(app.session.log.count(), mainLogged);
     leaveEveryWindow();
     EXPECT_EQ(app.views[app.mainWindow].hoverLabel, "");
 }

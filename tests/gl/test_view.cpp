@@ -182,15 +182,38 @@ TEST_F(View, OriginIsDrawnButNeverLogged) {
     EXPECT_TRUE(orange(pic.pixel(o.x, o.y))) << str(pic.pixel(o.x, o.y));
 }
 
-// Each redraw logs what is on the sphere once: nine reflections a redraw, with the film
-// ordinate of their rays at that redraw.
-TEST_F(View, EachRedrawLogsTheReflectionsOnce) {
+// A step logs what is on the sphere once, with the film ordinate of its rays; redrawing the
+// main window at the same orientation logs nothing, however the redraw comes about: keys
+// that only redraw, the toolkit's own redisplays, the window unmapped and mapped again.
+TEST_F(View, RepaintsAtOneOrientationLogNothing) {
     resetScene(cubicSession());
     redrawMain();
     ASSERT_EQ(app.session.log.count(), 9);
-    redrawMain();
-    ASSERT_EQ(app.session.log.count(), 18);
-    for (int i = 0; i < 18; ++i) EXPECT_TRUE(std::isfinite(app.session.log.filmOrdinate[i])) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(std::isfinite(app.session.log.filmOrdinate[i])) << i;
+    useCountingMainDisplay();
+    const int redrawsBefore = mainRedrawCount();
+    for (int i = 0; i < 25; ++i) {
+        glutSetWindow(app.mainWindow);
+        if (i % 3 == 0) onKeyboard('X', 0, 0);  // a key that only redraws
+        if (i % 3 == 1) glutPostRedisplay();
+        if (i % 3 == 2) {
+            glutHideWindow();
+            pumpEvents(20);
+            glutShowWindow();
+        }
+        pumpEvents(30);
+    }
+    EXPECT_GE(mainRedrawCount() - redrawsBefore, 15) << "the main window was not redrawn";
+    EXPECT_EQ(app.session.log.count(), 9);
+    // A key that turns the crystal takes its step at once, before any redraw: a degree
+    // about z and back logs the nine again; the redraws that follow add nothing.
+    glutSetWindow(app.mainWindow);
+    onSpecialKey(GLUT_KEY_UP, 0, 0);
+    onSpecialKey(GLUT_KEY_DOWN, 0, 0);
+    const int afterKeys = app.session.log.count();
+    EXPECT_GE(afterKeys, 18);
+    pumpEvents(60);
+    EXPECT_EQ(app.session.log.count(), afterKeys);
 }
 
 // Balls at the pixels the camera gives: the origin and (4,0,2) orange, (1,2,0) green,

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "model/png_image.h"
+#include "model/safe_file.h"
 #include "platform/web/web_app.h"
-#include "render/film_legend.h"
+#include "platform/web/web_page.h"
 #include "render/log_table.h"
-#include "render/pointer_label.h"
 #include "session/command_line.h"
 #include "session/commands.h"
 #include "session/start.h"
@@ -28,20 +29,15 @@
 
 WebApp web;
 
-CanvasView& view(WebView v) { return web.views[static_cast<int>(v)]; }
-
 namespace {
 
 const char* const kCanvasSelectors[] = {"#main-view", "#rotation-view", "#weissenberg-view"};
 
-// The button or the film a film mouse command came from, for the redraw it may ask.
-WebView filmInHand = WebView::rotation;
+CanvasView& view(ViewKind kind) { return web.views[static_cast<int>(kind)]; }
+int canvasOf(const ViewState& v) { return static_cast<int>(v.kind); }
 
-std::string weissenbergTitle(int layer) {
-    char title[48];
-    std::snprintf(title, sizeof title, "Weissenberg %d. Schicht", layer);
-    return title;
-}
+// The film a film mouse command came from, for the redraw it may ask.
+ViewKind filmInHand = ViewKind::rotation;
 
 // Each canvas keeps its picture between frames, so that a film not redrawn still shows its
 // picture and saving can read any canvas at any time. No alpha: the main view's blending
@@ -65,178 +61,108 @@ int createContext(const char* selector, bool depth, bool antialias) {
 
 void makeCurrent(const CanvasView& v) { emscripten_webgl_make_context_current(v.context); }
 
-// Asks the canvas for a picture. A request to show the last picture again never weakens a
-// pending request for a new one.
-void ask(WebView which, Pending kind) {
-    CanvasView& v = view(which);
-    if (which != WebView::main && !v.shown) return;
-    if (kind == Pending::full || v.pending == Pending::none) v.pending = kind;
-}
-
-void showFilm(WebView film, const std::string& title) {
+void showFilm(ViewKind film, const std::string& title) {
     CanvasView& v = view(film);
     v.shown = true;
-    v.pending = Pending::full;
+    v.pending = PendingRedraw::full;
     v.hasFrame = false;
     v.hoverLabel.clear();
     v.title = title;
     makeCurrent(v);
     v.renderer.forgetKeptPicture();  // a new window starts with a blank film
-    pageFilm(film, true, title);
+    pageFilm(canvasOf(v), true, title);
 }
 
-void hideFilm(WebView film) {
+void hideFilm(ViewKind film) {
     CanvasView& v = view(film);
     v.shown = false;
-    v.pending = Pending::none;
+    v.pending = PendingRedraw::none;
     v.hasFrame = false;
     v.hoverLabel.clear();
-    pageFilm(film, false, "");
-    pageTexts(film, Frame{});
+    pageFilm(canvasOf(v), false, "");
+    pageTexts(canvasOf(v), Frame{});
 }
 
 void quitProgram() {
     web.quit = true;
     web.session.spinning = 0;
-    hideFilm(WebView::weissenberg);
-    hideFilm(WebView::rotation);
+    hideFilm(ViewKind::weissenberg);
+    hideFilm(ViewKind::rotation);
     web.session.rotationOpen = 0;
     web.session.weissenbergOpen = 0;
     pageQuit();
 }
 
-// What a command asks of the windows, in the desktop's order: console, quit, destroy, open,
-// redraw.
-void applyEffects(const Effects& e) {
-    for (const std::string& line : e.console) pageConsole(line);
-    if (e.quit) {
-        quitProgram();
-        return;
+// What the shared view state asks of the page. Redraws wait for the next animation frame,
+// which draws every canvas that asks for one.
+class PageHost : public ViewHost {
+public:
+    ViewState* mainView() override { return &view(ViewKind::main); }
+    ViewState* filmView(ViewKind kind) override { return view(kind).shown ? &view(kind) : nullptr; }
+    std::vector<ViewState*> views() override {
+        std::vector<ViewState*> all{mainView()};
+        for (ViewKind film : {ViewKind::rotation, ViewKind::weissenberg})
+            if (ViewState* v = filmView(film)) all.push_back(v);
+        return all;
     }
-    Session& s = web.session;
-    if (e.destroyWeissenberg) {
-        hideFilm(WebView::weissenberg);
-        s.weissenbergOpen = 0;
+    void console(const std::string& line) override { pageConsole(line); }
+    void postRedraw(ViewState&) override {}
+    void present(ViewState& v, const Frame& frame) override {
+        CanvasView& c = static_cast<CanvasView&>(v);
+        makeCurrent(c);
+        c.renderer.draw(frame);
+        pageTexts(canvasOf(c), frame);
     }
-    if (e.destroyRotation) {
-        hideFilm(WebView::rotation);
-        s.rotationOpen = 0;
+    void setTitle(ViewState& v, const std::string& title) override { pageTitle(canvasOf(v), title); }
+    void openFilm(ViewKind kind, const std::string& title) override { showFilm(kind, title); }
+    void closeFilm(ViewKind kind) override {
+        hideFilm(kind);
+        (kind == ViewKind::rotation ? web.session.rotationOpen : web.session.weissenbergOpen) = 0;
     }
-    if (e.openRotation) {
-        showFilm(WebView::rotation, "Drehkristallaufnahme");
-        return;
+    void quit() override { quitProgram(); }
+    void followSpin(bool) override {}  // the animation frames ask the session
+    // Drawn again and read back (without the page's text); the canvas then shows its
+    // picture with the label again.
+    RgbaImage readPicture(ViewState& v, const Frame& frame) override {
+        CanvasView& c = static_cast<CanvasView&>(v);
+        makeCurrent(c);
+        c.renderer.draw(frame);
+        RgbaImage image;
+        image.width = frame.width;
+        image.height = frame.height;
+        image.pixels = c.renderer.readPixels(frame.width, frame.height);
+        if (c.pending == PendingRedraw::none) c.pending = PendingRedraw::repeat;
+        return image;
     }
-    if (e.openWeissenberg) {
-        showFilm(WebView::weissenberg, weissenbergTitle(s.currentLayer));
-        return;
+    // As downloads, one numbered set a page.
+    void saveFiles(const std::vector<FileToSave>& files) override {
+        const int number = ++web.saveNumber;
+        std::vector<std::string> names;
+        for (const FileToSave& file : files) {
+            names.push_back(numberedName("", kSavedSetPrefix, number, file.suffix));
+            const bool png = file.suffix.size() > 4 && file.suffix.compare(file.suffix.size() - 4, 4, ".png") == 0;
+            std::vector<unsigned char> bytes = file.bytes;
+            if (file.produce)
+                file.produce([&bytes](const void* data, size_t size) {
+                    const auto* first = static_cast<const unsigned char*>(data);
+                    bytes.insert(bytes.end(), first, first + size);
+                    return true;
+                });
+            pageDownload(names.back(), png ? "image/png" : "text/csv", bytes);
+        }
+        for (const std::string& name : names) pageConsole("Gespeichert: " + name + " (Download)");
     }
-    if (e.redrawFilm) ask(filmInHand, Pending::full);
-    if (e.redraw) ask(WebView::main, Pending::full);
-    if (e.repaint)
-        for (WebView v : {WebView::main, WebView::rotation, WebView::weissenberg}) ask(v, Pending::repeat);
-    if (e.save) saveDownloads();
-}
+};
+
+PageHost host;
+
+void applyEffects(const Effects& e) { applyEffects(host, web.session, e, host.filmView(filmInHand)); }
 
 bool accepting() { return web.started && !web.quit; }
 
-Film filmOf(WebView v) { return v == WebView::rotation ? Film::rotation : Film::weissenberg; }
-
-// A film panel that drew a picture and no longer follows the main view (a left click froze
-// both films).
-bool filmFrozen(WebView which) {
-    const CanvasView& v = view(which);
-    if (which == WebView::main || !v.shown || !v.hasFrame) return false;
-    return (which == WebView::rotation ? web.session.rotationOpen : web.session.weissenbergOpen) == 0;
+void draw(ViewKind kind) {
+    if (view(kind).pending != PendingRedraw::none) drawView(host, web.session, view(kind));
 }
-
-// The panel's title as it stands now: its own title, the frozen note, the pointer's label.
-void showTitle(WebView which) {
-    const CanvasView& v = view(which);
-    if (which != WebView::main && !v.shown) return;
-    pageTitle(which, windowTitle(v.title, filmFrozen(which), v.hoverLabel));
-}
-
-// Names what lies under the pointer on the canvas: its label and the panel's title. True
-// when the label changed.
-bool updateHover(WebView which) {
-    CanvasView& v = view(which);
-    std::string label;
-    if (v.pointerInside && v.hasFrame) {
-        if (which == WebView::main) {
-            label = mainPointLabel(v.picker.pick(web.session, web.scene, v.width, v.height, v.pointerX, v.pointerY,
-                                                 kHoverReachPixels));
-        } else {
-            const int entry = v.finder.nearestEntry(v.points, v.width, v.height, v.pointerX, v.pointerY, kHoverReachPixels);
-            label = filmSpotLabel(web.session, filmOf(which), entry);
-        }
-    }
-    const bool changed = label != v.hoverLabel;
-    v.hoverLabel = label;
-    showTitle(which);
-    return changed;
-}
-
-void show(WebView which, const Frame& frame) {
-    CanvasView& v = view(which);
-    makeCurrent(v);
-    const Frame shown = decorated(which, frame, true);
-    v.renderer.draw(shown);
-    pageTexts(which, shown);
-}
-
-// A new picture: kept for later showings, shown with the legend and label.
-void showNewFrame(WebView which, Frame frame) {
-    CanvasView& v = view(which);
-    v.lastFrame = std::move(frame);
-    v.hasFrame = true;
-    updateHover(which);  // over the points just built
-    show(which, v.lastFrame);
-}
-
-// The last picture again (after a hover, a legend switch); false when there is none of the
-// canvas's present size, so that a new one must be built.
-bool showLastFrameAgain(WebView which) {
-    CanvasView& v = view(which);
-    const bool again = v.pending == Pending::repeat && v.hasFrame && v.lastFrame.width == v.width &&
-                       v.lastFrame.height == v.height;
-    v.pending = Pending::none;
-    if (!again) return false;
-    Frame frame = v.lastFrame;
-    frame.keepPicture = false;  // the kept picture is this frame's already
-    show(which, frame);
-    return true;
-}
-
-void drawMain() {
-    Session& s = web.session;
-    CanvasView& v = view(WebView::main);
-    if (showLastFrameAgain(WebView::main)) return;  // nothing new: no step, nothing logged
-    const std::string cutLine = scanAndLog(s);
-    if (!cutLine.empty()) pageConsole(cutLine);
-    updateMainSceneGeometry(s, web.scene);
-    showNewFrame(WebView::main, mainFrame(s, web.scene, v.width, v.height));
-    // The films follow the main view while their flags say so.
-    if (s.rotationOpen) ask(WebView::rotation, Pending::full);
-    if (s.weissenbergOpen) ask(WebView::weissenberg, Pending::full);
-}
-
-void drawRotation() {
-    Session& s = web.session;
-    CanvasView& v = view(WebView::rotation);
-    if (showLastFrameAgain(WebView::rotation)) return;
-    const bool keepTraces = beginRotationFilmRedraw(s, true);
-    showNewFrame(WebView::rotation, rotationFilmFrame(s, v.width, v.height, keepTraces, true, v.points));
-}
-
-void drawWeissenberg() {
-    Session& s = web.session;
-    CanvasView& v = view(WebView::weissenberg);
-    if (showLastFrameAgain(WebView::weissenberg)) return;
-    beginWeissenbergFilmRedraw(s, true);
-    showNewFrame(WebView::weissenberg, weissenbergFilmFrame(s, v.width, v.height, v.points));
-}
-
-bool pending(WebView which) { return view(which).pending != Pending::none; }
 
 std::vector<std::string> splitLines(const char* text) {
     std::vector<std::string> parts;
@@ -248,13 +174,6 @@ std::vector<std::string> splitLines(const char* text) {
 std::string returned;  // the text a function below hands to the page, valid until the next call
 
 }  // namespace
-
-Frame decorated(WebView which, Frame frame, bool withLabel) {
-    const Film film = filmOf(which);
-    const CanvasView& v = view(which);
-    return decoratedFrame(web.session, which == WebView::main ? nullptr : &film, std::move(frame),
-                          withLabel ? v.hoverLabel : std::string(), v.pointerX, v.pointerY);
-}
 
 extern "C" {
 
@@ -273,26 +192,18 @@ EMSCRIPTEN_KEEPALIVE int wbStart(const char* argumentLines) {
     }
     StartedSession started = startSession(request);
     for (const std::string& line : started.console) pageConsole(line);
-    // The new session takes the old one's place (and address): everything made from the old
-    // crystal goes with it, the scene, the main view's lattice points for the pointer and the
-    // films' spot sizes.
+    // The new session takes the old one's place: everything made from the old crystal goes.
     web.session = std::move(started.session);
-    web.scene = MainSceneGeometry{};
-    for (CanvasView& v : web.views) {
-        v.picker = MainPicker{};
-        v.points.spotSizes.reset();
-    }
-    view(WebView::main).hasFrame = false;
-    view(WebView::main).title = "Reziprokes Gitter";
+    for (CanvasView& v : web.views) forgetCrystal(v);
+    view(ViewKind::main).title = kMainWindowTitle;
     web.started = true;
     web.quit = false;
-    view(WebView::main).hoverLabel.clear();
-    hideFilm(WebView::rotation);
-    hideFilm(WebView::weissenberg);
-    CanvasView& main = view(WebView::main);
+    hideFilm(ViewKind::rotation);
+    hideFilm(ViewKind::weissenberg);
+    CanvasView& main = view(ViewKind::main);
     // The new main window's first size, as the toolkit reports it.
     applyEffects(reshapeCommand(web.session, main.width, main.height));
-    ask(WebView::main, Pending::full);
+    requestRedraw(host, &main, PendingRedraw::full);
     return 0;
 }
 
@@ -318,19 +229,18 @@ EMSCRIPTEN_KEEPALIVE void wbMouse(int button, int state, int x, int y) {
 
 EMSCRIPTEN_KEEPALIVE void wbMotion(int x, int y) {
     if (!accepting()) return;
-    view(WebView::main).pointerX = x;
-    view(WebView::main).pointerY = y;
+    view(ViewKind::main).pointerX = x;
+    view(ViewKind::main).pointerY = y;
     applyEffects(motionCommand(web.session, x, y));
 }
 
 // Film mouse: film 1 rotation, 2 Weissenberg; button 0 left, 2 right.
 EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button) {
     if (!accepting() || (film != 1 && film != 2)) return;
-    filmInHand = static_cast<WebView>(film);
+    filmInHand = static_cast<ViewKind>(film);
     applyEffects(filmMouseCommand(web.session, button));
     // A left click freezes both films: their captions say so until each draws itself again.
-    showTitle(WebView::rotation);
-    showTitle(WebView::weissenberg);
+    showTitles(host, web.session);
 }
 
 // The pointer over a canvas (0 main, 1 rotation, 2 Weissenberg) without a button held, at
@@ -338,31 +248,28 @@ EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button) {
 // canvas shows its picture again at every motion while there is one.
 EMSCRIPTEN_KEEPALIVE void wbHover(int canvas, int inside, int x, int y) {
     if (!accepting() || canvas < 0 || canvas > 2) return;
-    const WebView which = static_cast<WebView>(canvas);
-    CanvasView& v = view(which);
-    v.pointerInside = inside != 0;
-    v.pointerX = x;
-    v.pointerY = y;
-    if (updateHover(which) || !v.hoverLabel.empty()) ask(which, Pending::repeat);
+    CanvasView& v = view(static_cast<ViewKind>(canvas));
+    if (v.kind != ViewKind::main && !v.shown) return;
+    pointerMoved(host, web.session, v, inside != 0, x, y);
 }
 
 // The canvases' sizes in pixels: the main view reshapes (a new camera box), every canvas
 // of a new size redraws.
 EMSCRIPTEN_KEEPALIVE void wbResize(int mainWidth, int mainHeight, int filmWidth, int filmHeight) {
-    CanvasView& main = view(WebView::main);
+    CanvasView& main = view(ViewKind::main);
     const bool mainChanged = main.width != mainWidth || main.height != mainHeight;
     main.width = mainWidth;
     main.height = mainHeight;
-    for (WebView film : {WebView::rotation, WebView::weissenberg}) {
+    for (ViewKind film : {ViewKind::rotation, ViewKind::weissenberg}) {
         CanvasView& v = view(film);
         if (v.width == filmWidth && v.height == filmHeight) continue;
         v.width = filmWidth;
         v.height = filmHeight;
-        ask(film, Pending::full);
+        requestRedraw(host, host.filmView(film), PendingRedraw::full);
     }
     if (mainChanged && accepting()) {
         applyEffects(reshapeCommand(web.session, mainWidth, mainHeight));
-        ask(WebView::main, Pending::full);
+        requestRedraw(host, &main, PendingRedraw::full);
     }
 }
 
@@ -372,9 +279,7 @@ EMSCRIPTEN_KEEPALIVE int wbFrame() {
     if (!accepting()) return 0;
     if (web.session.spinning) applyEffects(spinStep(web.session));
     if (web.quit) return 0;
-    if (pending(WebView::main)) drawMain();
-    if (pending(WebView::rotation)) drawRotation();
-    if (pending(WebView::weissenberg)) drawWeissenberg();
+    for (ViewKind kind : {ViewKind::main, ViewKind::rotation, ViewKind::weissenberg}) draw(kind);
     return 1;
 }
 
@@ -402,12 +307,12 @@ EMSCRIPTEN_KEEPALIVE const char* wbState() {
     std::ostringstream out;
     out << "{\"started\":" << web.started << ",\"quit\":" << web.quit << ",\"spinning\":" << s.spinning
         << ",\"rotationOpen\":" << s.rotationOpen << ",\"weissenbergOpen\":" << s.weissenbergOpen
-        << ",\"rotationShown\":" << view(WebView::rotation).shown
-        << ",\"weissenbergShown\":" << view(WebView::weissenberg).shown << ",\"layer\":" << s.currentLayer
+        << ",\"rotationShown\":" << view(ViewKind::rotation).shown
+        << ",\"weissenbergShown\":" << view(ViewKind::weissenberg).shown << ",\"layer\":" << s.currentLayer
         << ",\"logCount\":" << s.log.count() << ",\"showEwaldSphere\":" << s.showEwaldSphere
         << ",\"showLatticePoints\":" << s.showLatticePoints << ",\"showAxes\":" << s.showAxes
         << ",\"lighting\":" << s.lighting << ",\"ewaldDiameter\":" << s.ewaldDiameter
-        << ",\"keptBuffers\":" << view(WebView::main).renderer.keptCount() << "}";
+        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount() << "}";
     returned = out.str();
     return returned.c_str();
 }
@@ -420,18 +325,17 @@ EMSCRIPTEN_KEEPALIVE double wbBenchmark(int steps, int sphere) {
     Session& s = web.session;
     const int sphereBefore = s.showEwaldSphere;
     s.showEwaldSphere = sphere;
-    ask(WebView::main, Pending::full);
-    drawMain();  // the kept geometry goes to the GPU before the clock starts
+    CanvasView& main = view(ViewKind::main);
+    requestRedraw(host, &main, PendingRedraw::full);
+    draw(ViewKind::main);  // the kept geometry goes to the GPU before the clock starts
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) {
-        spinStep(s);
-        ask(WebView::main, Pending::full);
-        drawMain();
-        if (pending(WebView::rotation)) drawRotation();
-        if (pending(WebView::weissenberg)) drawWeissenberg();
+        // The spin's own step, as the animation frames take it.
+        applyEffects(spinStep(s));
+        for (ViewKind kind : {ViewKind::main, ViewKind::rotation, ViewKind::weissenberg}) draw(kind);
         // Reading a pixel back waits until the GPU has drawn the step.
         for (const CanvasView& v : web.views) {
-            if (&v != &view(WebView::main) && !v.shown) continue;
+            if (&v != &main && !v.shown) continue;
             makeCurrent(v);
             unsigned char pixel[4];
             glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
@@ -439,7 +343,7 @@ EMSCRIPTEN_KEEPALIVE double wbBenchmark(int steps, int sphere) {
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     s.showEwaldSphere = sphereBefore;
-    ask(WebView::main, Pending::full);
+    requestRedraw(host, &main, PendingRedraw::full);
     return ms / steps;
 }
 
@@ -447,11 +351,12 @@ EMSCRIPTEN_KEEPALIVE double wbBenchmark(int steps, int sphere) {
 
 int main() {
     const struct {
-        WebView which;
+        ViewKind which;
         bool depth, antialias;
-    } canvases[] = {{WebView::main, true, false}, {WebView::rotation, false, false}, {WebView::weissenberg, false, false}};
+    } canvases[] = {{ViewKind::main, true, false}, {ViewKind::rotation, false, false}, {ViewKind::weissenberg, false, false}};
     for (const auto& c : canvases) {
         CanvasView& v = view(c.which);
+        v.kind = c.which;
         v.context = createContext(kCanvasSelectors[static_cast<int>(c.which)], c.depth, c.antialias);
         if (v.context <= 0) {
             pageMessage("Fehler", "Dieser Browser kann kein WebGL: die Bilder koennen nicht gezeigt werden.");
