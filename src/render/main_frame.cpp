@@ -17,6 +17,11 @@ constexpr int kBallSlices = 24;
 constexpr int kBallStacks = 12;
 constexpr Rgba kRayColour = kRed;
 constexpr Rgba kSphereColour = {0.0f, 0.3f, 0.0f, 0.4f};
+// The surface the wire lies on, for a back end that keeps the sphere's picture (its depth
+// sorts the scene into in front of, between and behind the sphere's halves): 60 x 30 facets
+// stay within 0.14 % of the radius, a fraction of a pixel, of the wire's own segments.
+constexpr int kSphereSurfaceSlices = 60;
+constexpr int kSphereSurfaceStacks = 30;
 constexpr float kLatticePointSize = 3.0f;
 constexpr float kAxisWidth = 2.0f;
 
@@ -72,6 +77,15 @@ Geometry sphereGeometry(double radius) {
 constexpr double kFineBallPixels = 2.5;
 constexpr int kCoarseBallSlices = 8;
 constexpr int kCoarseBallStacks = 4;
+
+// The solid sphere under the wire (no triangles when the radius is not finite).
+Geometry sphereSurfaceGeometry(double radius) {
+    Geometry g;
+    g.primitive = Primitive::triangles;
+    if (std::isfinite(radius)) g.positions = solidSphereTriangles(radius, kSphereSurfaceSlices, kSphereSurfaceStacks).vertices;
+    g.count = static_cast<int>(g.positions.size() / 3);
+    return g;
+}
 
 Geometry ballGeometry(int slices, int stacks) {
     SolidSphereMesh mesh = solidSphereTriangles(kBallRadius, slices, stacks);
@@ -142,8 +156,10 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook &&
         (geometry.latticePointsMade || !pointsWanted))
         return;
-    if (geometry.generation != s.built.generation || !geometry.sphere)
+    if (geometry.generation != s.built.generation || !geometry.sphere) {
         geometry.sphere = kept(sphereGeometry(s.built.ewaldDiameter / 2));
+        geometry.sphereSurface = kept(sphereSurfaceGeometry(s.built.ewaldDiameter / 2));
+    }
     geometry.generation = s.built.generation;
     geometry.intensityLook = s.intensityLook;
     geometry.latticePointsBySize.clear();
@@ -267,6 +283,8 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         sphere.colour = kSphereColour;
         sphere.modelview = translationMatrix({s.built.ewaldDiameter / 2, 0.0, 0.0});
         sphere.lit = true;
+        // Drawn last and still while only the crystal turns: a back end may keep its picture.
+        sphere.stillSurface = geometry.sphereSurface;
         f.items.push_back(std::move(sphere));
     }
     return f;

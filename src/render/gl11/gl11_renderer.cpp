@@ -8,6 +8,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,10 @@ void Gl11Renderer::setUpContext() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 125.0f);
     glShadeModel(GL_SMOOTH);
+
+    softwareRenderer_ = softwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    anyTextureSize_ = version != nullptr && version[0] >= '2' && version[0] <= '9';
     contextReady_ = true;
 }
 
@@ -97,11 +102,21 @@ void Gl11Renderer::draw(const Frame& frame) {
     setCapability(GL_DEPTH_TEST, frame.depthTest);
     setCapability(GL_BLEND, frame.blending);
     setCapability(GL_LINE_SMOOTH, frame.smoothLines);
+    // The still item (the wire sphere) as its kept picture where that pays (see still_picture.h).
+    const bool keepable = stillMode_ != StillPictures::never &&
+                          (stillMode_ == StillPictures::always || softwareRenderer_) && stillItemKeepable(frame);
+    const StillStep still = keepable ? still_.next(stillKey(frame, frame.items.back())) : StillStep::draw;
+    lastStillStep_ = still;
+    if (still == StillStep::build) buildStillPictures(frame, frame.items.back());
+
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (frame.drawKeptPicture) drawKeptPicture(frame);
-    for (const DrawItem& item : frame.items) drawItem(frame, item);
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i]);
+        else drawItem(frame, frame.items[i]);
+    }
     if (frame.keepPicture) keepPicture(frame);
     for (const DrawItem& item : frame.overlay) drawItem(frame, item);
     drawTexts(frame);
@@ -131,12 +146,137 @@ void Gl11Renderer::drawItem(const Frame& frame, const DrawItem& item) {
         }
         return;
     }
+    drawKept(g);
+}
+
+// Kept geometry from its display list (recorded at its first draw), other geometry from its arrays.
+void Gl11Renderer::drawKept(const Geometry& g) {
     if (g.kept && g.count <= kMaxListVertices) {
         const unsigned list = listFor(g);
         if (list != 0) glCallList(list);
         return;
     }
     drawArrays(g);
+}
+
+// The item drawn alone four times, as drawItem draws it with the frame's switches: whole and
+// its near half (the depth buffer cleared to its centre's depth), each over black and over
+// white; read back and turned into the kept layers. Runs before the frame's own clear.
+void Gl11Renderer::buildStillPictures(const Frame& frame, const DrawItem& item) {
+    std::vector<unsigned char> pictures[4];
+    const double centre = stillCentreDepth(frame, item);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    for (int v = 0; v < 4; ++v) {
+        const bool nearHalf = v >= 2;
+        const float white = v % 2 == 1 ? 1.0f : 0.0f;
+        glClearColor(white, white, white, 1.0f);
+        glClearDepth(nearHalf ? centre : 1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawItem(frame, item);
+        pictures[v].resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+        glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, pictures[v].data());
+    }
+    glClearDepth(1.0);
+    const StillLayers layers = composeStillLayers(pictures[0], pictures[1], pictures[2], pictures[3]);
+
+    // Textures of the window's size where the GL takes any size, else the next powers of two.
+    const auto fit = [this](int pixels) {
+        if (anyTextureSize_) return pixels;
+        int size = 1;
+        while (size < pixels) size *= 2;
+        return size;
+    };
+    const int texWidth = fit(frame.width), texHeight = fit(frame.height);
+    if (stillTextures_[0] == 0) glGenTextures(3, stillTextures_);
+    const std::vector<unsigned char>* data[3] = {&layers.behind, &layers.front, &pictures[1]};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int t = 0; t < 3; ++t) {
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[t]);
+        if (texWidth != stillTextureWidth_ || texHeight != stillTextureHeight_) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, data[t]->data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    stillTextureWidth_ = texWidth;
+    stillTextureHeight_ = texHeight;
+}
+
+// The kept layers over the scene: `behind` through the surface's far faces and `front`
+// through its near faces, each where the scene lies behind the surface (depth test, no depth
+// written), blended as colour + alpha x beneath; then `over` wherever the scene left the clear
+// colour (depth still at the far plane). Each pixel takes its own texel: the texture
+// coordinates are the window place, generated from the eye frame through the projection.
+void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
+    const double sx = static_cast<double>(frame.width) / stillTextureWidth_;
+    const double sy = static_cast<double>(frame.height) / stillTextureHeight_;
+    const Mat4& p = frame.projection;
+    GLdouble planeS[4], planeT[4], planeQ[4];
+    for (int c = 0; c < 4; ++c) {
+        const double r0 = p[4 * c], r1 = p[4 * c + 1], r3 = p[4 * c + 3];
+        planeS[c] = 0.5 * (r0 + r3) * sx;
+        planeT[c] = 0.5 * (r1 + r3) * sy;
+        planeQ[c] = r3;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();  // the planes are taken in the eye frame
+    const struct {
+        GLenum coord, enable;
+        const GLdouble* plane;
+    } gens[] = {{GL_S, GL_TEXTURE_GEN_S, planeS}, {GL_T, GL_TEXTURE_GEN_T, planeT}, {GL_Q, GL_TEXTURE_GEN_Q, planeQ}};
+    for (const auto& g : gens) {
+        glTexGeni(g.coord, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+        glTexGendv(g.coord, GL_EYE_PLANE, g.plane);
+        glEnable(g.enable);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    setCapability(GL_LIGHTING, false);
+    glDisable(GL_ALPHA_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glLoadMatrixd(item.modelview.data());
+    glColor4f(1, 1, 1, 1);
+    const Geometry& surface = *item.stillSurface;
+    glCullFace(GL_FRONT);  // the far half
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[0]);
+    drawKept(surface);
+    glCullFace(GL_BACK);  // the near half
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[1]);
+    drawKept(surface);
+    glDisable(GL_CULL_FACE);
+    for (const auto& g : gens) glDisable(g.enable);
+
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    beginViewportSquare();
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex3d(-1, -1, 1);
+    glTexCoord2d(sx, 0);
+    glVertex3d(1, -1, 1);
+    glTexCoord2d(sx, sy);
+    glVertex3d(1, 1, 1);
+    glTexCoord2d(0, sy);
+    glVertex3d(-1, 1, 1);
+    glEnd();
+    endViewportSquare();
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_ALPHA_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setCapability(GL_BLEND, frame.blending);
 }
 
 // Each text at its raster position, unlit and over everything; the raster colour is taken
@@ -186,7 +326,8 @@ void Gl11Renderer::forgetUnusedLists(const Frame& frame) {
     recordedThisFrame_ = false;
     std::unordered_set<std::uint64_t> drawn;
     for (const DrawItem& item : frame.items)
-        if (item.geometry && item.geometry->kept) drawn.insert(item.geometry->id);
+        for (const auto* g : {item.geometry.get(), item.stillSurface.get()})
+            if (g && g->kept) drawn.insert(g->id);
     for (auto it = lists_.begin(); it != lists_.end();) {
         if (drawn.count(it->first) == 0) {
             glDeleteLists(it->second, 1);
