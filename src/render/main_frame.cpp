@@ -20,8 +20,8 @@ constexpr Rgba kSphereColour = {0.0f, 0.3f, 0.0f, 0.4f};
 // The surface the wire lies on, for a back end that keeps the sphere's picture (its depth
 // sorts the scene into in front of, between and behind the sphere's halves): 60 x 30 facets
 // stay within 0.14 % of the radius, a fraction of a pixel, of the wire's own segments.
-constexpr int kSphereSurfaceSlices = 60;
-constexpr int kSphereSurfaceStacks = 30;
+constexpr int kSphereSurfaceSlices = 36;
+constexpr int kSphereSurfaceStacks = 18;
 constexpr float kLatticePointSize = 3.0f;
 constexpr float kAxisWidth = 2.0f;
 

@@ -14,6 +14,16 @@ unsigned char byte(double v) { return static_cast<unsigned char>(std::lround(std
 
 }  // namespace
 
+BlendTable BlendTable::rounded() {
+    BlendTable t;
+    t.product.resize(256 * 256);
+    for (int beneath = 0; beneath < 256; ++beneath)
+        for (int alpha = 0; alpha < 256; ++alpha)
+            t.product[static_cast<size_t>(beneath * 256 + alpha)] =
+                static_cast<unsigned char>((2 * beneath * alpha + 255) / 510);
+    return t;
+}
+
 bool operator==(const StillKey& a, const StillKey& b) {
     return a.projection == b.projection && a.modelview == b.modelview && a.geometry == b.geometry &&
            a.surface == b.surface && sameColour(a.colour, b.colour) && a.lineWidth == b.lineWidth &&
@@ -67,7 +77,8 @@ StillStep StillPictureState::next(const StillKey& key) {
 StillLayers composeStillLayers(const std::vector<unsigned char>& allOverBlack,
                                const std::vector<unsigned char>& allOverWhite,
                                const std::vector<unsigned char>& frontOverBlack,
-                               const std::vector<unsigned char>& frontOverWhite) {
+                               const std::vector<unsigned char>& frontOverWhite,
+                               const BlendTable& blend) {
     StillLayers out;
     const size_t n = std::min({allOverBlack.size(), allOverWhite.size(), frontOverBlack.size(), frontOverWhite.size()});
     out.behind.resize(n);
@@ -82,15 +93,44 @@ StillLayers composeStillLayers(const std::vector<unsigned char>& allOverBlack,
         const double tf = transmittance(&frontOverBlack[i], &frontOverWhite[i]);
         for (int c = 0; c < 3; ++c) out.front[i + c] = frontOverBlack[i + c];
         out.front[i + 3] = byte(tf);
-        if (tf < 1.0) {
+        if (tf < 1.0) {  // opaque: the near half's picture alone
+            for (int c = 0; c < 3; ++c) out.front[i + c] = allOverWhite[i + c];
+            out.front[i + 3] = 0;
             out.behind[i] = out.behind[i + 1] = out.behind[i + 2] = 0;
             out.behind[i + 3] = 255;
             continue;
         }
         const double share = 255.0 / tf;  // 1 / Tf
-        for (int c = 0; c < 3; ++c)
-            out.behind[i + c] = byte((static_cast<double>(allOverBlack[i + c]) - frontOverBlack[i + c]) * share);
-        out.behind[i + 3] = byte(ta * share);
+        // Over the clear colour (white) the two layers give the whole item's picture to the
+        // bit: behind gives Sb + 255 Tb there, front then Sf + that Tf, each product as the GL
+        // rounds it. Per channel the Sb near the measured one that comes nearest, and the near
+        // half's colour makes up what remains (the channels share one transmittance, so a
+        // channel can be a level off); where that would go below 0, a lower Tb is tried.
+        const int tbMeasured = byte(ta * share);
+        for (int tb = tbMeasured; tb >= std::max(0, tbMeasured - 4); --tb) {
+            bool fits = true;
+            const int overWhite = blend(255, tb);
+            for (int c = 0; c < 3; ++c) {
+                const int sb = byte((static_cast<double>(allOverBlack[i + c]) - frontOverBlack[i + c]) * share);
+                const int target = allOverWhite[i + c];
+                int best = sb, bestMiss = 1 << 20, bestGot = 0;
+                for (int v = std::max(0, sb - 6); v <= std::min(255, sb + 6); ++v) {
+                    const int got = std::min(255, frontOverBlack[i + c] + blend(std::min(255, v + overWhite), out.front[i + 3]));
+                    const int miss = std::abs(got - target) * 1024 + std::abs(v - sb);
+                    if (miss < bestMiss) {
+                        bestMiss = miss;
+                        best = v;
+                        bestGot = got;
+                    }
+                }
+                const int front = frontOverBlack[i + c] + target - bestGot;
+                fits = fits && front >= 0 && front <= 255;
+                out.behind[i + c] = static_cast<unsigned char>(best);
+                out.front[i + c] = static_cast<unsigned char>(std::clamp(front, 0, 255));
+            }
+            out.behind[i + 3] = static_cast<unsigned char>(tb);
+            if (fits) break;
+        }
     }
     return out;
 }
@@ -111,4 +151,21 @@ bool softwareRendererName(const char* name) {
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader", "GDI Generic"})
         if (n.find(software) != std::string::npos) return true;
     return false;
+}
+
+StillOutline stillOutline(const Frame& frame, const DrawItem& item) {
+    StillOutline o;
+    if (!item.stillSurface || item.stillSurface->positions.size() < 3) return o;
+    const std::vector<float>& v = item.stillSurface->positions;
+    const double radius = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+    const Mat4& p = frame.projection;
+    const Mat4& m = item.modelview;
+    // The modelview turns and scales the surface too: its scale is that of its first column.
+    const double scale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    o.x = p[0] * m[12] + p[4] * m[13] + p[8] * m[14] + p[12];
+    o.y = p[1] * m[12] + p[5] * m[13] + p[9] * m[14] + p[13];
+    o.radiusX = radius * scale * std::sqrt(p[0] * p[0] + p[4] * p[4] + p[8] * p[8]);
+    o.radiusY = radius * scale * std::sqrt(p[1] * p[1] + p[5] * p[5] + p[9] * p[9]);
+    o.known = std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.radiusX) && std::isfinite(o.radiusY);
+    return o;
 }

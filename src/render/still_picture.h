@@ -13,10 +13,12 @@
 //   behind = the far half's fragments that come before the near half's at each pixel, such
 //            that front after behind gives the whole item's blend (a far fragment drawn after a
 //            near one at the same pixel fails the depth test, so no far fragment follows a near one);
-//   over   = the whole item over the clear colour (white), exactly as drawn directly.
-// Each frame then draws the scene, `behind` through the surface's far half and `front`
-// through its near half with the depth test against the scene (blend: colour + alpha x
-// beneath), and `over` where the scene left the clear colour (depth at the far plane).
+// `behind` is made such that over the clear colour (white) the two give the whole item's
+// picture as drawn directly, to the bit. Each frame then draws the scene, `behind` through
+// the surface's far half and `front` through its near half with the depth test against the
+// scene (blend: colour + alpha x beneath), and the whole item's picture over white in a thin
+// ring round the surface's outline where the scene left the clear colour (the lines' fringe
+// reaches a little past the surface's facets).
 #pragma once
 
 #include <cstddef>
@@ -71,16 +73,37 @@ struct StillLayers {
     std::vector<unsigned char> front;
 };
 
+// What a GL makes of beneath x alpha / 255 when it blends a layer (colour + alpha x beneath)
+// over 8-bit colours: product[beneath * 256 + alpha]. GLs round differently (to the nearest,
+// or with a shortcut for the division); a back end measures its own once (rounded() is the
+// exact rounding to the nearest).
+struct BlendTable {
+    std::vector<unsigned char> product;
+    int operator()(int beneath, int alpha) const { return product[static_cast<size_t>(beneath * 256 + alpha)]; }
+    static BlendTable rounded();
+};
+
 // From the four read-back pictures (RGBA8, same size): the whole item over black and over
 // white, its near half over black and over white.
 StillLayers composeStillLayers(const std::vector<unsigned char>& allOverBlack,
                                const std::vector<unsigned char>& allOverWhite,
                                const std::vector<unsigned char>& frontOverBlack,
-                               const std::vector<unsigned char>& frontOverWhite);
+                               const std::vector<unsigned char>& frontOverWhite,
+                               const BlendTable& blend);
 
 // The window depth (0 near .. 1 far) of the item's object origin (the sphere's centre), where
 // the back end divides the item into its halves; clamped to the depth range.
 double stillCentreDepth(const Frame& frame, const DrawItem& item);
+
+// The still surface's outline in normalised picture coordinates (-1..1) under an orthographic
+// projection: a circle about the object origin's place, radius the surface's (its first
+// vertex's distance from the origin) times the projection's scale along x and along y.
+struct StillOutline {
+    bool known = false;
+    double x = 0.0, y = 0.0;
+    double radiusX = 0.0, radiusY = 0.0;
+};
+StillOutline stillOutline(const Frame& frame, const DrawItem& item);
 
 // Whether a GL renderer's name is that of a software rasteriser (Mesa's llvmpipe or softpipe,
 // SwiftShader, Microsoft's GDI renderer): there drawing the still item costs most of a frame,

@@ -62,7 +62,8 @@ TEST(StillPicture, LayersOverASceneGiveTheItemDrawnOverIt) {
     for (size_t c = 0; c < cases.size(); ++c) {
         const auto& fragments = cases[c];
         const StillLayers layers = composeStillLayers(picture(fragments, 0, false), picture(fragments, 255, false),
-                                                      picture(fragments, 0, true), picture(fragments, 255, true));
+                                                      picture(fragments, 0, true), picture(fragments, 255, true),
+                                                      BlendTable::rounded());
         ASSERT_EQ(layers.behind.size(), 4u);
         for (int scene : {0, 40, 128, 200, 255}) {
             const int both = layOver(layers.front, layOver(layers.behind, scene));

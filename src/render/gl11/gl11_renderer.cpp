@@ -5,7 +5,9 @@
 
 // After the GL header: the shared helpers use its names.
 #include "render/gl_common.h"
+#include "model/vec3.h"
 
+#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -20,6 +22,12 @@ using gl_common::setCapability;
 // than this (the up to two million lattice points of a huge cell, shown by F1) is drawn from
 // its arrays every frame instead, so it is never held twice.
 constexpr int kMaxListVertices = 1 << 20;
+
+// The ring round a kept sphere's outline: segments, and its reach inside and outside in
+// pixels (the surface's facets stay within a pixel of the outline, the lines' fringe
+// within two past it).
+constexpr int kOutlineSegments = 180;
+constexpr double kOutlineReach = 4.0;
 
 // Points the vertex arrays at the geometry, draws it and switches the arrays off again.
 void drawArrays(const Geometry& g) {
@@ -178,7 +186,8 @@ void Gl11Renderer::buildStillPictures(const Frame& frame, const DrawItem& item) 
         glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, pictures[v].data());
     }
     glClearDepth(1.0);
-    const StillLayers layers = composeStillLayers(pictures[0], pictures[1], pictures[2], pictures[3]);
+    measureBlend(frame);
+    const StillLayers layers = composeStillLayers(pictures[0], pictures[1], pictures[2], pictures[3], blend_);
 
     // Textures of the window's size where the GL takes any size, else the next powers of two.
     const auto fit = [this](int pixels) {
@@ -197,14 +206,76 @@ void Gl11Renderer::buildStillPictures(const Frame& frame, const DrawItem& item) 
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, data[t]->data());
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     stillTextureWidth_ = texWidth;
     stillTextureHeight_ = texHeight;
+}
+
+// The layer blend (colour + alpha x beneath) as this GL rounds it, from a 256 x 256 square:
+// column x painted grey x, then a layer of colour 0 and alpha y laid over row y. A window
+// too small for the square takes the exact rounding.
+void Gl11Renderer::measureBlend(const Frame& frame) {
+    if (!blend_.product.empty()) return;
+    if (frame.width < 256 || frame.height < 256) {
+        blend_ = BlendTable::rounded();
+        return;
+    }
+    std::vector<unsigned char> grey(256 * 256 * 4), alpha(256 * 256 * 4, 0);
+    for (size_t y = 0; y < 256; ++y) {
+        for (size_t x = 0; x < 256; ++x) {
+            unsigned char* g = &grey[4 * (256 * y + x)];
+            g[0] = g[1] = g[2] = static_cast<unsigned char>(x);
+            g[3] = 255;
+            alpha[4 * (256 * y + x) + 3] = static_cast<unsigned char>(y);
+        }
+    }
+    setCapability(GL_DEPTH_TEST, false);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    beginViewportSquare();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glRasterPos2d(-1, -1);
+    glDrawPixels(256, 256, GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, alpha.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    const double right = -1 + 512.0 / frame.width, top = -1 + 512.0 / frame.height;
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2d(-1, -1);
+    glTexCoord2d(1, 0);
+    glVertex2d(right, -1);
+    glTexCoord2d(1, 1);
+    glVertex2d(right, top);
+    glTexCoord2d(0, 1);
+    glVertex2d(-1, top);
+    glEnd();
+    endViewportSquare();
+    std::vector<unsigned char> read(256 * 256 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setCapability(GL_BLEND, frame.blending);
+    glEnable(GL_ALPHA_TEST);
+    setCapability(GL_DEPTH_TEST, frame.depthTest);
+    blend_.product.resize(256 * 256);
+    for (size_t y = 0; y < 256; ++y)
+        for (size_t x = 0; x < 256; ++x) blend_.product[x * 256 + y] = read[4 * (256 * y + x)];
 }
 
 // The kept layers over the scene: `behind` through the surface's far faces and `front`
@@ -225,11 +296,15 @@ void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();  // the planes are taken in the eye frame
+    // An orthographic projection leaves q at 1: no divide per pixel then.
+    const bool projective = p[3] != 0.0 || p[7] != 0.0 || p[11] != 0.0 || p[15] != 1.0;
     const struct {
         GLenum coord, enable;
         const GLdouble* plane;
     } gens[] = {{GL_S, GL_TEXTURE_GEN_S, planeS}, {GL_T, GL_TEXTURE_GEN_T, planeT}, {GL_Q, GL_TEXTURE_GEN_Q, planeQ}};
-    for (const auto& g : gens) {
+    const int generated = projective ? 3 : 2;
+    for (int i = 0; i < generated; ++i) {
+        const auto& g = gens[i];
         glTexGeni(g.coord, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
         glTexGendv(g.coord, GL_EYE_PLANE, g.plane);
         glEnable(g.enable);
@@ -252,22 +327,38 @@ void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
     glBindTexture(GL_TEXTURE_2D, stillTextures_[1]);
     drawKept(surface);
     glDisable(GL_CULL_FACE);
-    for (const auto& g : gens) glDisable(g.enable);
+    for (int i = 0; i < generated; ++i) glDisable(gens[i].enable);
 
+    // The whole picture over white where the scene left the clear colour, in a ring round
+    // the outline (over the whole window under a perspective projection, whose outline is
+    // no circle): past the facets' outline only the lines' fringe lies.
     glDisable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
     beginViewportSquare();
     glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0);
-    glVertex3d(-1, -1, 1);
-    glTexCoord2d(sx, 0);
-    glVertex3d(1, -1, 1);
-    glTexCoord2d(sx, sy);
-    glVertex3d(1, 1, 1);
-    glTexCoord2d(0, sy);
-    glVertex3d(-1, 1, 1);
-    glEnd();
+    const auto corner = [sx, sy](double x, double y) {
+        glTexCoord2d((x + 1) / 2 * sx, (y + 1) / 2 * sy);
+        glVertex3d(x, y, 1);  // at the far plane: drawn only where the depth is still the clear value
+    };
+    const StillOutline outline = stillOutline(frame, item);
+    if (projective || !outline.known) {
+        glBegin(GL_QUADS);
+        corner(-1, -1);
+        corner(1, -1);
+        corner(1, 1);
+        corner(-1, 1);
+        glEnd();
+    } else {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= kOutlineSegments; ++i) {
+            const double angle = 2 * kPi * i / kOutlineSegments;
+            for (double pixels : {-kOutlineReach, kOutlineReach}) {
+                corner(outline.x + (outline.radiusX + pixels * 2 / frame.width) * std::cos(angle),
+                       outline.y + (outline.radiusY + pixels * 2 / frame.height) * std::sin(angle));
+            }
+        }
+        glEnd();
+    }
     endViewportSquare();
 
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -54,6 +54,7 @@ private:
     void forgetUnusedLists(const Frame& frame);
     void drawKept(const Geometry& g);
     void buildStillPictures(const Frame& frame, const DrawItem& item);
+    void measureBlend(const Frame& frame);
     void drawStillPictures(const Frame& frame, const DrawItem& item);
 
     const BitmapFont* font_ = nullptr;
@@ -70,5 +71,6 @@ private:
     StillPictureState still_;
     StillStep lastStillStep_ = StillStep::draw;
     unsigned stillTextures_[3] = {0, 0, 0};
+    BlendTable blend_;  // this GL's layer blend, measured at the first build
     int stillTextureWidth_ = 0, stillTextureHeight_ = 0;  // pixels
 };
