@@ -1,7 +1,8 @@
 // Time per spin step of the web page, with the Ewald sphere shown and hidden: the page is
 // opened in headless Chromium (WebGL on the SwiftShader software rasteriser, as in the tests)
 // and runs the spin's steps itself, each with its scan, log and picture, waited for until
-// drawn. A real browser on a GPU is faster; the ratio of the two figures is what carries over.
+// drawn, at an empty log and at 100000 entries. A real browser on a GPU is faster; the ratio
+// of the two figures is what carries over.
 //   node web/bench.mjs [DIR] [STEPS]     DIR: the built page (default build-web/page)
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -30,12 +31,29 @@ try {
       return r.result.value;
     };
     await run(1, 10);   // the first steps also compile the shaders' variants: not counted
-    const sphereOn = await run(1);
-    const sphereOff = await run(0);
+    // At an empty log (the few entries the first steps log) and at 100000 entries, filled by
+    // steps without the sphere; each pair from the same log, the sphere's picture kept while
+    // the camera stays (a software renderer's: the page's own choice).
+    const logCount = () => page.evaluate('Module.page.state().logCount');
+    const rows = [];
+    for (const entries of [0, 100000]) {
+      while ((await logCount()) < entries) await run(0, 50);
+      const n = entries === 0 ? steps : Math.max(20, Math.round(steps / 2));
+      const at = await logCount();
+      const sphereOn = await run(1, n);
+      const sphereOff = await run(0, n);
+      rows.push({ at, n, sphereOn, sphereOff });
+    }
     const version = await page.evaluate('navigator.userAgent.match(/Chrome\\/[\\d.]+/)?.[0] ?? navigator.userAgent');
-    console.log(`web page, ${crystal}, ${steps} spin steps of 0.3 degrees each (${version}, SwiftShader):`);
-    console.log(`  sphere on:  ${sphereOn.toFixed(2)} ms per step`);
-    console.log(`  sphere off: ${sphereOff.toFixed(2)} ms per step`);
+    console.log(`web page, ${crystal}, spin steps of 0.3 degrees each (${version}, SwiftShader):`);
+    let holds = true;
+    for (const r of rows) {
+      const ratio = r.sphereOn / r.sphereOff;
+      holds = holds && ratio <= 1.5;
+      console.log(`  log ${String(r.at).padStart(7)} entries, ${r.n} steps: sphere on ${r.sphereOn.toFixed(2)} ms, ` +
+        `off ${r.sphereOff.toFixed(2)} ms per step, ratio ${ratio.toFixed(2)}x`);
+    }
+    console.log(`Target: a spin step with the sphere <= 1.5x one without it, at an empty log and at 100000 entries: ${holds ? 'holds' : 'MISSED'}`);
     page.assertNoConsoleErrors();
   }, { timeoutMs: 600000 });
 } finally {

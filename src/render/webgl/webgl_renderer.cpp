@@ -164,10 +164,10 @@ constexpr double kOutlineReach = 4.0;
 // it), into `out`.
 EM_JS(void, webglRendererName, (char* out, int size), {
     const gl = typeof GLctx !== 'undefined' ? GLctx : null;
-    let name = '';
+    let name = "";
     if (gl) {
         const info = gl.getExtension('WEBGL_debug_renderer_info');
-        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
     }
     stringToUTF8(name, out, size);
 });
