@@ -14,6 +14,28 @@ const dir = process.argv[2] ?? resolve(here, '../build-web/page');
 const steps = Number(process.argv[3] ?? 200);
 const crystal = '5,5,5,90,90,90,1.5418';
 
+// The main view drawn in full (the first picture after a camera key) against the same view
+// from the kept sphere picture (F4 twice: the same camera again), pixel by pixel.
+async function keptAgainstFull(page, keys) {
+  const frames = () => page.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+  for (const key of keys) await page.key(key);
+  await frames();
+  const full = await page.screenshotElement('#main-view');
+  await page.key('F4');
+  await frames();
+  await page.key('F4');
+  await frames();
+  const kept = await page.screenshotElement('#main-view');
+  let differ = 0, largest = 0;
+  for (let i = 0; i < full.data.length; i += 4) {
+    let d = 0;
+    for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(full.data[i + c] - kept.data[i + c]));
+    if (d > 0) ++differ;
+    largest = Math.max(largest, d);
+  }
+  return { differ, largest, pixels: full.width * full.height };
+}
+
 const server = await serve(dir);
 try {
   await withBrowser(async (browser) => {
@@ -55,6 +77,23 @@ try {
     }
     console.log(`Target: a spin step with the sphere <= 1.5x one without it, at an empty log and at 100000 entries: ${holds ? 'holds' : 'MISSED'}`);
     page.assertNoConsoleErrors();
+
+    // The picture: the start crystal at rest and with camera and crystal turned, and a 25 A
+    // cell at 0.71 A; pixels that differ between the sphere drawn in full and kept.
+    console.log('kept sphere picture against the sphere drawn in full (main view):');
+    const views = [
+      { crystal, keys: ['a'], what: 'start crystal, camera turned 1 degree' },
+      { crystal, keys: ['w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'w', 'ArrowLeft', 'ArrowLeft'], what: 'start crystal, camera tilted 10, crystal turned' },
+      { crystal: '25,25,25,90,90,90,0.71', keys: ['a'], what: '25 A cell, camera turned 1 degree' },
+      { crystal: '25,25,25,90,90,90,0.71', keys: ['d', 'd', 'd', 'd', 'd', 'd', 'd', 'd', 'w', 'w', 'w', 'w', 'w'], what: '25 A cell, camera turned 8 and tilted 5' },
+    ];
+    for (const v of views) {
+      await page.goto(`${server.url}?${v.crystal}`);
+      await page.waitFor('document.querySelector("#message").open');
+      await page.evaluate('document.querySelector("#message").close()');
+      const r = await keptAgainstFull(page, v.keys);
+      console.log(`  ${v.what}: ${r.differ} of ${r.pixels} pixels differ, at most by ${r.largest}`);
+    }
   }, { timeoutMs: 600000 });
 } finally {
   await server.close();

@@ -53,16 +53,18 @@ TEST(StillSphere, KeptPictureMatchesTheSphereDrawnInFull) {
         const char* name;
         double a, lambda;
         double crystalTurn, cameraTurn;  // degrees about the lab z axis, about the camera's x axis
+        double cameraSide = 0;           // degrees about the camera's y axis (the key "a")
     } cases[] = {
         {"start crystal", 5, 1.5418, 0, 0},   {"start crystal, turned 37", 5, 1.5418, 37, 0},
         {"start crystal, camera tilted", 5, 1.5418, 80, 35}, {"25 A cell", 25, 0.71, 0, 0},
-        {"25 A cell, turned 23, camera tilted", 25, 0.71, 23, -50},
+        {"25 A cell, turned 23, camera tilted", 25, 0.71, 23, -50}, {"25 A cell, camera turned 1", 25, 0.71, 0, 0, 1},
     };
     for (const auto& c : cases) {
         Session s = newSession(makeCrystal(c.a, c.a, c.a, 90, 90, 90, 1), c.lambda);
         s.showLatticePoints = 1;
         turnMatrix(s.orientation, c.crystalTurn, 0, 0, 1);
         turnMatrix(s.camera, c.cameraTurn, 1, 0, 0);
+        turnMatrix(s.camera, c.cameraSide, 0, 1, 0);
         scanAndLog(s);
         MainSceneGeometry scene;
         updateMainSceneGeometry(s, scene);
