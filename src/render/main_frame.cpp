@@ -18,10 +18,12 @@ constexpr int kBallStacks = 12;
 constexpr Rgba kRayColour = kRed;
 constexpr Rgba kSphereColour = {0.0f, 0.3f, 0.0f, 0.4f};
 // The surface the wire lies on, for a back end that keeps the sphere's picture (its depth
-// sorts the scene into in front of, between and behind the sphere's halves): 60 x 30 facets
-// stay within 0.14 % of the radius, a fraction of a pixel, of the wire's own segments.
+// sorts the scene into in front of, between and behind the sphere's halves): 36 x 18 facets
+// (fewer cost a software renderer less per frame), their corners 0.3 % outside the radius so
+// that they straddle the sphere, within some 0.4 % of it (under a pixel) everywhere.
 constexpr int kSphereSurfaceSlices = 36;
 constexpr int kSphereSurfaceStacks = 18;
+constexpr double kSphereSurfaceScale = 1.003;
 constexpr float kLatticePointSize = 3.0f;
 constexpr float kAxisWidth = 2.0f;
 
@@ -82,7 +84,7 @@ constexpr int kCoarseBallStacks = 4;
 Geometry sphereSurfaceGeometry(double radius) {
     Geometry g;
     g.primitive = Primitive::triangles;
-    if (std::isfinite(radius)) g.positions = solidSphereTriangles(radius, kSphereSurfaceSlices, kSphereSurfaceStacks).vertices;
+    if (std::isfinite(radius)) g.positions = solidSphereTriangles(radius * kSphereSurfaceScale, kSphereSurfaceSlices, kSphereSurfaceStacks).vertices;
     g.count = static_cast<int>(g.positions.size() / 3);
     return g;
 }
