@@ -26,14 +26,15 @@ async function keptAgainstFull(page, keys) {
   await page.key('F4');
   await frames();
   const kept = await page.screenshotElement('#main-view');
-  let differ = 0, largest = 0;
+  let differ = 0, visibly = 0, largest = 0;
   for (let i = 0; i < full.data.length; i += 4) {
     let d = 0;
     for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(full.data[i + c] - kept.data[i + c]));
     if (d > 0) ++differ;
+    if (d > 3) ++visibly;
     largest = Math.max(largest, d);
   }
-  return { differ, largest, pixels: full.width * full.height };
+  return { differ, visibly, largest, pixels: full.width * full.height };
 }
 
 const server = await serve(dir);
@@ -92,7 +93,7 @@ try {
       await page.waitFor('document.querySelector("#message").open');
       await page.evaluate('document.querySelector("#message").close()');
       const r = await keptAgainstFull(page, v.keys);
-      console.log(`  ${v.what}: ${r.differ} of ${r.pixels} pixels differ, at most by ${r.largest}`);
+      console.log(`  ${v.what}: ${r.differ} of ${r.pixels} pixels differ, ${r.visibly} by more than 3 levels, at most by ${r.largest}`);
     }
   }, { timeoutMs: 600000 });
 } finally {
