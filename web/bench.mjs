@@ -55,17 +55,23 @@ try {
     };
     await run(1, 10);   // the first steps also compile the shaders' variants: not counted
     // At an empty log (the few entries the first steps log) and at 100000 entries, filled by
-    // steps without the sphere; each pair from the same log, the sphere's picture kept while
-    // the camera stays (a software renderer's: the page's own choice).
+    // steps without the sphere; the sphere's picture kept while the camera stays (a software
+    // renderer's: the page's own choice).
     const logCount = () => page.evaluate('Module.page.state().logCount');
     const rows = [];
     for (const entries of [0, 100000]) {
       while ((await logCount()) < entries) await run(0, 50);
       const n = entries === 0 ? steps : Math.max(20, Math.round(steps / 2));
       const at = await logCount();
-      const sphereOn = await run(1, n);
-      const sphereOff = await run(0, n);
-      rows.push({ at, n, sphereOn, sphereOff });
+      // Rounds with and without the sphere in turn, so that a change in the machine's load
+      // falls on both; the median round of each.
+      const rounds = 5, on = [], off = [];
+      for (let r = 0; r < rounds; ++r) {
+        on.push(await run(1, Math.ceil(n / rounds)));
+        off.push(await run(0, Math.ceil(n / rounds)));
+      }
+      const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+      rows.push({ at, n, sphereOn: median(on), sphereOff: median(off) });
     }
     const version = await page.evaluate('navigator.userAgent.match(/Chrome\\/[\\d.]+/)?.[0] ?? navigator.userAgent');
     console.log(`web page, ${crystal}, spin steps of 0.3 degrees each (${version}, SwiftShader):`);
@@ -73,7 +79,7 @@ try {
     for (const r of rows) {
       const ratio = r.sphereOn / r.sphereOff;
       holds = holds && ratio <= 1.5;
-      console.log(`  log ${String(r.at).padStart(7)} entries, ${r.n} steps: sphere on ${r.sphereOn.toFixed(2)} ms, ` +
+      console.log(`  log ${String(r.at).padStart(7)} entries, ${r.n} steps each (median of 5 rounds): sphere on ${r.sphereOn.toFixed(2)} ms, ` +
         `off ${r.sphereOff.toFixed(2)} ms per step, ratio ${ratio.toFixed(2)}x`);
     }
     console.log(`Target: a spin step with the sphere <= 1.5x one without it, at an empty log and at 100000 entries: ${holds ? 'holds' : 'MISSED'}`);

@@ -1,7 +1,8 @@
 // The OpenGL 1.1 back end: draws a frame description into the current GL context with
 // fixed-function lighting, blending, vertex arrays and display lists. One renderer per
-// window (per GL context): it keeps the display lists of that context's kept geometry and,
-// for a rotation film, the finished picture it draws its traces on.
+// window (per GL context): it keeps the display lists of that context's kept geometry, for
+// a rotation film the finished picture it draws its traces on, and on a software renderer
+// the main window's wire sphere as a picture while the camera stays (still_picture.h).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 // fixed-function pipeline of the desktop does: unlit and lit points, lines and triangles,
 // light 0 with colour material and a specular highlight, blending and the alpha test. One
 // renderer per canvas (per context): it keeps a GPU buffer for each kept geometry and, for
-// the rotation film, the finished picture in a texture that the next frame draws its traces on.
+// the rotation film, the finished picture in a texture that the next frame draws its traces on,
+// and on a software renderer (SwiftShader) the main view's wire sphere as a picture while the
+// camera stays (still_picture.h).
 //
 // Smooth lines (the frame's smoothLines): browsers draw WebGL lines one pixel wide and without
 // smoothing, so each segment is drawn as a thin quad one pixel wider than the line, whose
