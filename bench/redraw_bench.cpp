@@ -143,19 +143,51 @@ void oneSpinStep() {
     redrawIn(app.weissenbergWindow, drawWeissenbergPhoto);
 }
 
-void registerSpinStep(BenchCrystal crystal, LogSize size) {
-    const auto run = [crystal, size](benchmark::State& state) {
-        useLog(crystal, size);
-        timeIterations(state, [crystal, size] { useLog(crystal, size); }, oneSpinStep);
-        glutSetWindow(app.mainWindow);
-    };
-    asFigure(benchmark::RegisterBenchmark(redrawName("spin step", crystal, size).c_str(), run),
-             benchmark::kMillisecond, 0.5);
+// The same with the Ewald sphere hidden (F4) for the whole run.
+void oneSpinStepWithoutSphere() {
+    const int shown = app.session.showEwaldSphere;
+    app.session.showEwaldSphere = 0;
+    oneSpinStep();
+    app.session.showEwaldSphere = shown;
 }
 
-void registerMain(const char* what, BenchCrystal crystal, LogSize size, void (*draw)()) {
-    asFigure(registerRedraw(redrawName(what, crystal, size), crystal, size, &app.mainWindow, draw),
-             benchmark::kMillisecond, 0.5);
+void registerSpinStep(BenchCrystal crystal, LogSize size, bool sphere = true) {
+    const auto run = [crystal, size, sphere](benchmark::State& state) {
+        useLog(crystal, size);
+        // One step before the clock: the main window's renderer keeps the sphere's picture
+        // from the second frame with the same camera on (a software renderer's only).
+        (sphere ? oneSpinStep : oneSpinStepWithoutSphere)();
+        useLog(crystal, size);
+        timeIterations(state, [crystal, size] { useLog(crystal, size); },
+                       sphere ? oneSpinStep : oneSpinStepWithoutSphere);
+        glutSetWindow(app.mainWindow);
+    };
+    const char* what = sphere ? "spin step" : "spin step without sphere";
+    asFigure(benchmark::RegisterBenchmark(redrawName(what, crystal, size).c_str(), run), benchmark::kMillisecond, 0.5);
+}
+
+// The main window's renderer keeps the sphere's picture (on a software renderer) from the
+// second frame with the same camera on; `main` figures draw it in full, as the first frame
+// after the camera or the window changed does.
+void setSphereKept(bool kept) {
+    app.views[app.mainWindow].renderer.setStillPictures(kept ? Gl11Renderer::StillPictures::automatic
+                                                              : Gl11Renderer::StillPictures::never);
+}
+
+void registerMain(const char* what, BenchCrystal crystal, LogSize size, void (*draw)(), bool sphereKept = false) {
+    const auto run = [crystal, size, draw, sphereKept](benchmark::State& state) {
+        setSphereKept(sphereKept);
+        useLog(crystal, size);
+        redrawIn(app.mainWindow, draw);
+        useLog(crystal, size);
+        timeIterations(state, [crystal, size] { useLog(crystal, size); }, [draw] {
+            draw();
+            glFinish();
+        });
+        setSphereKept(true);
+        glutSetWindow(app.mainWindow);
+    };
+    asFigure(benchmark::RegisterBenchmark(redrawName(what, crystal, size).c_str(), run), benchmark::kMillisecond, 0.5);
 }
 
 }  // namespace
@@ -179,6 +211,7 @@ void registerRedrawBenchmarks() {
     for (LogSize size : {LogSize::empty, LogSize::target, LogSize::full})
         registerMain("main", start, size, drawReciprocalLattice);
     registerMain("main without sphere", start, LogSize::empty, drawMainWithoutSphere);
+    registerMain("main, sphere kept", start, LogSize::empty, drawReciprocalLattice, true);
     for (const FilmWindow& film : kFilms) {
         for (LogSize size : {LogSize::empty, LogSize::target, LogSize::full})
             asFigure(registerRedraw(redrawName(film.name, start, size), start, size, film.window, film.draw),
@@ -195,8 +228,11 @@ void registerRedrawBenchmarks() {
             ->Iterations(1)
             ->Repetitions(1);
     }
+    registerSpinStep(start, LogSize::empty);
     registerSpinStep(start, LogSize::target);
     registerSpinStep(start, LogSize::full);
+    registerSpinStep(start, LogSize::empty, false);
+    registerSpinStep(start, LogSize::target, false);
 
     // The 25 A cell: its main redraw and its spin step, from an empty log and at a full one.
     const BenchCrystal large = BenchCrystal::large;
@@ -217,7 +253,8 @@ void printRedrawSummary() {
     const int full = logEntries(start, LogSize::full);
     const double mainEmpty = figure(redrawName("main", start, LogSize::empty));
     std::printf("\nRedraws in 520 x 520 windows under Xvfb, timed up to glFinish; start crystal 5 5 5 90 90 90, "
-                "lambda 1.5418\n");
+                "lambda 1.5418\n  (main: the sphere drawn in full, as after a change of the camera; a spin step "
+                "keeps its picture)\n");
     std::printf("  %-26s %11s %14s %11s %16s %9s  %s\n", "window", "empty log", "log", "redraw", "point by point",
                 "ratio", "same picture");
     const auto row = [](const char* window, const std::string& empty, int entries, double redraw, double naive,
@@ -234,6 +271,8 @@ void printRedrawSummary() {
     }
     std::printf("  %-26s %11s\n", "main, Ewald sphere off",
                 showTime(figure(redrawName("main without sphere", start, LogSize::empty))).c_str());
+    std::printf("  %-26s %11s   (the sphere's picture kept: the camera did not change)\n", "main, sphere kept",
+                showTime(figure(redrawName("main, sphere kept", start, LogSize::empty))).c_str());
     for (int f = 0; f < 2; ++f) {
         const double empty = figure(redrawName(kFilms[f].name, start, LogSize::empty));
         const std::string byHand = std::string(kFilms[f].name) + " point by point";
@@ -262,6 +301,17 @@ void printRedrawSummary() {
     std::printf("  (spin step ratio: against a main redraw at an empty log; point-by-point figure at %d "
                 "entries: one redraw)\n",
                 full);
+    // The sphere's share of a spin step: on a software renderer the main window keeps its
+    // picture while the camera stays, so the step costs little more than without it.
+    for (LogSize size : {LogSize::empty, LogSize::target}) {
+        const double on = figure(redrawName("spin step", start, size));
+        const double off = figure(redrawName("spin step without sphere", start, size));
+        std::printf("  %-26s %11s %14d %11s %16s %9s  (sphere on %s)\n", "spin step, sphere off", "",
+                    logEntries(start, size), showTime(off).c_str(), "", showRatio(on, off).c_str(),
+                    showTime(on).c_str());
+        noteTarget(std::string("spin step with the sphere <= 1.5x without it, at ") + logSizeName(size),
+                   showRatio(on, off), on > 0 && off > 0, on <= 1.5 * off);
+    }
     noteTarget("spin step at 100000 entries <= 1.3x a main redraw at an empty log",
                showRatio(spinTarget, mainEmpty) + " of a main redraw", spinTarget > 0 && mainEmpty > 0,
                spinTarget <= 1.3 * mainEmpty);

@@ -58,6 +58,12 @@ struct DrawItem {
     bool lit = false;          // shaded by the frame's light while the frame's lighting is on
     float pointSize = 1.0f;    // pixels
     float lineWidth = 1.0f;    // pixels
+    // Set only on the last of a frame's items, one that stays still while the crystal turns
+    // (the wire Ewald sphere): the closed surface the item lies on, as triangles counter-clockwise
+    // seen from outside, in the item's object frame. A back end may then keep the item's picture
+    // and lay it over the scene by that surface's depth instead of drawing the item every frame
+    // (still_picture.h).
+    std::shared_ptr<const Geometry> stillSurface;
 };
 
 enum class TextAlign { left, centre, right };

@@ -17,6 +17,13 @@ constexpr int kBallSlices = 24;
 constexpr int kBallStacks = 12;
 constexpr Rgba kRayColour = kRed;
 constexpr Rgba kSphereColour = {0.0f, 0.3f, 0.0f, 0.4f};
+// The surface the wire lies on, for a back end that keeps the sphere's picture (its depth
+// sorts the scene into in front of, between and behind the sphere's halves): 36 x 18 facets
+// (fewer cost a software renderer less per frame), their corners 0.3 % outside the radius so
+// that they straddle the sphere, within some 0.4 % of it (under a pixel) everywhere.
+constexpr int kSphereSurfaceSlices = 36;
+constexpr int kSphereSurfaceStacks = 18;
+constexpr double kSphereSurfaceScale = 1.003;
 constexpr float kLatticePointSize = 3.0f;
 constexpr float kAxisWidth = 2.0f;
 
@@ -72,6 +79,15 @@ Geometry sphereGeometry(double radius) {
 constexpr double kFineBallPixels = 2.5;
 constexpr int kCoarseBallSlices = 8;
 constexpr int kCoarseBallStacks = 4;
+
+// The solid sphere under the wire (no triangles when the radius is not finite).
+Geometry sphereSurfaceGeometry(double radius) {
+    Geometry g;
+    g.primitive = Primitive::triangles;
+    if (std::isfinite(radius)) g.positions = solidSphereTriangles(radius * kSphereSurfaceScale, kSphereSurfaceSlices, kSphereSurfaceStacks).vertices;
+    g.count = static_cast<int>(g.positions.size() / 3);
+    return g;
+}
 
 Geometry ballGeometry(int slices, int stacks) {
     SolidSphereMesh mesh = solidSphereTriangles(kBallRadius, slices, stacks);
@@ -142,8 +158,10 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook &&
         (geometry.latticePointsMade || !pointsWanted))
         return;
-    if (geometry.generation != s.built.generation || !geometry.sphere)
+    if (geometry.generation != s.built.generation || !geometry.sphere) {
         geometry.sphere = kept(sphereGeometry(s.built.ewaldDiameter / 2));
+        geometry.sphereSurface = kept(sphereSurfaceGeometry(s.built.ewaldDiameter / 2));
+    }
     geometry.generation = s.built.generation;
     geometry.intensityLook = s.intensityLook;
     geometry.latticePointsBySize.clear();
@@ -267,6 +285,8 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         sphere.colour = kSphereColour;
         sphere.modelview = translationMatrix({s.built.ewaldDiameter / 2, 0.0, 0.0});
         sphere.lit = true;
+        // Drawn last and still while only the crystal turns: a back end may keep its picture.
+        sphere.stillSurface = geometry.sphereSurface;
         f.items.push_back(std::move(sphere));
     }
     return f;

@@ -21,6 +21,7 @@ struct MainSceneGeometry {
     std::unique_ptr<SpotSizes> spotSizes;     // intensity look: sizes of the crystal's intensities, made at first use
     std::shared_ptr<const Geometry> axes;
     std::shared_ptr<const Geometry> sphere;   // wire sphere of radius built.ewaldDiameter/2 about the origin
+    std::shared_ptr<const Geometry> sphereSurface;  // the solid sphere the wire lies on (its depth)
     std::shared_ptr<const Geometry> ball;     // the mesh of one reflection's mark, about the origin
     std::shared_ptr<const Geometry> coarseBall;  // the same with fewer triangles, for balls a few pixels wide
 };

@@ -5,9 +5,12 @@
 
 // After the GL header: the shared helpers use its names.
 #include "render/gl_common.h"
+#include "model/vec3.h"
 
+#include <cmath>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,12 @@ using gl_common::setCapability;
 // than this (the up to two million lattice points of a huge cell, shown by F1) is drawn from
 // its arrays every frame instead, so it is never held twice.
 constexpr int kMaxListVertices = 1 << 20;
+
+// The ring round a kept sphere's outline: segments, and its reach inside and outside in
+// pixels (the surface's facets stay within a pixel of the outline, the lines' fringe
+// within two past it).
+constexpr int kOutlineSegments = 180;
+constexpr double kOutlineReach = 4.0;
 
 // Points the vertex arrays at the geometry, draws it and switches the arrays off again.
 void drawArrays(const Geometry& g) {
@@ -83,6 +92,10 @@ void Gl11Renderer::setUpContext() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 125.0f);
     glShadeModel(GL_SMOOTH);
+
+    softwareRenderer_ = softwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    anyTextureSize_ = version != nullptr && version[0] >= '2' && version[0] <= '9';
     contextReady_ = true;
 }
 
@@ -97,11 +110,21 @@ void Gl11Renderer::draw(const Frame& frame) {
     setCapability(GL_DEPTH_TEST, frame.depthTest);
     setCapability(GL_BLEND, frame.blending);
     setCapability(GL_LINE_SMOOTH, frame.smoothLines);
+    // The still item (the wire sphere) as its kept picture where that pays (see still_picture.h).
+    const bool keepable = stillMode_ != StillPictures::never &&
+                          (stillMode_ == StillPictures::always || softwareRenderer_) && stillItemKeepable(frame);
+    const StillStep still = keepable ? still_.next(stillKey(frame, frame.items.back())) : StillStep::draw;
+    lastStillStep_ = still;
+    if (still == StillStep::build) buildStillPictures(frame, frame.items.back());
+
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (frame.drawKeptPicture) drawKeptPicture(frame);
-    for (const DrawItem& item : frame.items) drawItem(frame, item);
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i]);
+        else drawItem(frame, frame.items[i]);
+    }
     if (frame.keepPicture) keepPicture(frame);
     for (const DrawItem& item : frame.overlay) drawItem(frame, item);
     drawTexts(frame);
@@ -131,12 +154,220 @@ void Gl11Renderer::drawItem(const Frame& frame, const DrawItem& item) {
         }
         return;
     }
+    drawKept(g);
+}
+
+// Kept geometry from its display list (recorded at its first draw), other geometry from its arrays.
+void Gl11Renderer::drawKept(const Geometry& g) {
     if (g.kept && g.count <= kMaxListVertices) {
         const unsigned list = listFor(g);
         if (list != 0) glCallList(list);
         return;
     }
     drawArrays(g);
+}
+
+// The item drawn alone four times, as drawItem draws it with the frame's switches: whole and
+// its near half (the depth buffer cleared to its centre's depth), each over black and over
+// white; read back and turned into the kept layers. Runs before the frame's own clear.
+void Gl11Renderer::buildStillPictures(const Frame& frame, const DrawItem& item) {
+    std::vector<unsigned char> pictures[4];
+    const double centre = stillCentreDepth(frame, item);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    for (int v = 0; v < 4; ++v) {
+        const bool nearHalf = v >= 2;
+        const float white = v % 2 == 1 ? 1.0f : 0.0f;
+        glClearColor(white, white, white, 1.0f);
+        glClearDepth(nearHalf ? centre : 1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawItem(frame, item);
+        pictures[v].resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+        glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, pictures[v].data());
+    }
+    glClearDepth(1.0);
+    measureBlend(frame);
+    const StillLayers layers = composeStillLayers(pictures[0], pictures[1], pictures[2], pictures[3], blend_);
+
+    // Textures of the window's size where the GL takes any size, else the next powers of two.
+    const auto fit = [this](int pixels) {
+        if (anyTextureSize_) return pixels;
+        int size = 1;
+        while (size < pixels) size *= 2;
+        return size;
+    };
+    const int texWidth = fit(frame.width), texHeight = fit(frame.height);
+    if (stillTextures_[0] == 0) glGenTextures(3, stillTextures_);
+    const std::vector<unsigned char>* data[3] = {&layers.behind, &layers.front, &pictures[1]};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int t = 0; t < 3; ++t) {
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[t]);
+        if (texWidth != stillTextureWidth_ || texHeight != stillTextureHeight_) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, data[t]->data());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    stillTextureWidth_ = texWidth;
+    stillTextureHeight_ = texHeight;
+}
+
+// The layer blend (colour + alpha x beneath) as this GL rounds it, from a 256 x 256 square:
+// column x painted grey x, then a layer of colour 0 and alpha y laid over row y. A window
+// too small for the square takes the exact rounding.
+void Gl11Renderer::measureBlend(const Frame& frame) {
+    if (!blend_.product.empty()) return;
+    if (frame.width < 256 || frame.height < 256) {
+        blend_ = BlendTable::rounded();
+        return;
+    }
+    std::vector<unsigned char> grey(256 * 256 * 4), alpha(256 * 256 * 4, 0);
+    for (size_t y = 0; y < 256; ++y) {
+        for (size_t x = 0; x < 256; ++x) {
+            unsigned char* g = &grey[4 * (256 * y + x)];
+            g[0] = g[1] = g[2] = static_cast<unsigned char>(x);
+            g[3] = 255;
+            alpha[4 * (256 * y + x) + 3] = static_cast<unsigned char>(y);
+        }
+    }
+    setCapability(GL_DEPTH_TEST, false);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    beginViewportSquare();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glRasterPos2d(-1, -1);
+    glDrawPixels(256, 256, GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, alpha.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    const double right = -1 + 512.0 / frame.width, top = -1 + 512.0 / frame.height;
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2d(-1, -1);
+    glTexCoord2d(1, 0);
+    glVertex2d(right, -1);
+    glTexCoord2d(1, 1);
+    glVertex2d(right, top);
+    glTexCoord2d(0, 1);
+    glVertex2d(-1, top);
+    glEnd();
+    endViewportSquare();
+    std::vector<unsigned char> read(256 * 256 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &texture);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setCapability(GL_BLEND, frame.blending);
+    glEnable(GL_ALPHA_TEST);
+    setCapability(GL_DEPTH_TEST, frame.depthTest);
+    blend_.product.resize(256 * 256);
+    for (size_t y = 0; y < 256; ++y)
+        for (size_t x = 0; x < 256; ++x) blend_.product[x * 256 + y] = read[4 * (256 * y + x)];
+}
+
+// The kept layers over the scene: `behind` through the surface's far faces and `front`
+// through its near faces, each where the scene lies behind the surface (depth test, no depth
+// written), blended as colour + alpha x beneath; then `over` wherever the scene left the clear
+// colour (depth still at the far plane). Each pixel takes its own texel: the texture
+// coordinates are the window place, generated from the eye frame through the projection.
+void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
+    const double sx = static_cast<double>(frame.width) / stillTextureWidth_;
+    const double sy = static_cast<double>(frame.height) / stillTextureHeight_;
+    const Mat4& p = frame.projection;
+    GLdouble planeS[4], planeT[4], planeQ[4];
+    for (int c = 0; c < 4; ++c) {
+        const double r0 = p[4 * c], r1 = p[4 * c + 1], r3 = p[4 * c + 3];
+        planeS[c] = 0.5 * (r0 + r3) * sx;
+        planeT[c] = 0.5 * (r1 + r3) * sy;
+        planeQ[c] = r3;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();  // the planes are taken in the eye frame
+    // An orthographic projection leaves q at 1: no divide per pixel then.
+    const bool projective = p[3] != 0.0 || p[7] != 0.0 || p[11] != 0.0 || p[15] != 1.0;
+    const struct {
+        GLenum coord, enable;
+        const GLdouble* plane;
+    } gens[] = {{GL_S, GL_TEXTURE_GEN_S, planeS}, {GL_T, GL_TEXTURE_GEN_T, planeT}, {GL_Q, GL_TEXTURE_GEN_Q, planeQ}};
+    const int generated = projective ? 3 : 2;
+    for (int i = 0; i < generated; ++i) {
+        const auto& g = gens[i];
+        glTexGeni(g.coord, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+        glTexGendv(g.coord, GL_EYE_PLANE, g.plane);
+        glEnable(g.enable);
+    }
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    setCapability(GL_LIGHTING, false);
+    glDisable(GL_ALPHA_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    glLoadMatrixd(item.modelview.data());
+    glColor4f(1, 1, 1, 1);
+    const Geometry& surface = *item.stillSurface;
+    glCullFace(GL_FRONT);  // the far half
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[0]);
+    drawKept(surface);
+    glCullFace(GL_BACK);  // the near half
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[1]);
+    drawKept(surface);
+    glDisable(GL_CULL_FACE);
+    for (int i = 0; i < generated; ++i) glDisable(gens[i].enable);
+
+    // The whole picture over white where the scene left the clear colour, in a ring round
+    // the outline (over the whole window under a perspective projection, whose outline is
+    // no circle): past the facets' outline only the lines' fringe lies.
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    beginViewportSquare();
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+    const auto corner = [sx, sy](double x, double y) {
+        glTexCoord2d((x + 1) / 2 * sx, (y + 1) / 2 * sy);
+        glVertex3d(x, y, 1);  // at the far plane: drawn only where the depth is still the clear value
+    };
+    const StillOutline outline = stillOutline(frame, item);
+    if (projective || !outline.known) {
+        glBegin(GL_QUADS);
+        corner(-1, -1);
+        corner(1, -1);
+        corner(1, 1);
+        corner(-1, 1);
+        glEnd();
+    } else {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= kOutlineSegments; ++i) {
+            const double angle = 2 * kPi * i / kOutlineSegments;
+            for (double pixels : {-kOutlineReach, kOutlineReach}) {
+                corner(outline.x + (outline.radiusX + pixels * 2 / frame.width) * std::cos(angle),
+                       outline.y + (outline.radiusY + pixels * 2 / frame.height) * std::sin(angle));
+            }
+        }
+        glEnd();
+    }
+    endViewportSquare();
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_ALPHA_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setCapability(GL_BLEND, frame.blending);
 }
 
 // Each text at its raster position, unlit and over everything; the raster colour is taken
@@ -186,7 +417,8 @@ void Gl11Renderer::forgetUnusedLists(const Frame& frame) {
     recordedThisFrame_ = false;
     std::unordered_set<std::uint64_t> drawn;
     for (const DrawItem& item : frame.items)
-        if (item.geometry && item.geometry->kept) drawn.insert(item.geometry->id);
+        for (const auto* g : {item.geometry.get(), item.stillSurface.get()})
+            if (g && g->kept) drawn.insert(g->id);
     for (auto it = lists_.begin(); it != lists_.end();) {
         if (drawn.count(it->first) == 0) {
             glDeleteLists(it->second, 1);

@@ -1,7 +1,8 @@
 // The OpenGL 1.1 back end: draws a frame description into the current GL context with
 // fixed-function lighting, blending, vertex arrays and display lists. One renderer per
-// window (per GL context): it keeps the display lists of that context's kept geometry and,
-// for a rotation film, the finished picture it draws its traces on.
+// window (per GL context): it keeps the display lists of that context's kept geometry, for
+// a rotation film the finished picture it draws its traces on, and on a software renderer
+// the main window's wire sphere as a picture while the camera stays (still_picture.h).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "render/frame.h"
+#include "render/still_picture.h"
 
 // Bitmap text as the desktop toolkit draws it. The renderer takes one only where a toolkit
 // is running; without one (the off-screen export) it draws no text.
@@ -25,6 +27,13 @@ public:
     // Draws the frame (viewport, clear, items in order); the caller shows it (swap).
     // Leaves the matrix mode at GL_MODELVIEW.
     void draw(const Frame& frame);
+
+    // Whether the still item (the wire sphere) is kept as a picture while its key stays
+    // (still_picture.h): on a software renderer only (automatic), always, or never.
+    enum class StillPictures { automatic, always, never };
+    void setStillPictures(StillPictures mode) { stillMode_ = mode; }
+    // What the last frame did with its still item.
+    StillStep lastStillStep() const { return lastStillStep_; }
 
     // Display lists held now (one per kept geometry drawn since the scene was last built, but
     // for geometry too large for a list, which is drawn from its arrays).
@@ -44,6 +53,10 @@ private:
     void keepPicture(const Frame& frame);
     unsigned listFor(const Geometry& geometry);
     void forgetUnusedLists(const Frame& frame);
+    void drawKept(const Geometry& g);
+    void buildStillPictures(const Frame& frame, const DrawItem& item);
+    void measureBlend(const Frame& frame);
+    void drawStillPictures(const Frame& frame, const DrawItem& item);
 
     const BitmapFont* font_ = nullptr;
     bool contextReady_ = false;
@@ -51,4 +64,14 @@ private:
     std::unordered_map<std::uint64_t, unsigned> lists_;  // kept geometry id -> display list
     KeptPicture kept_;
     Geometry batch_;  // the vertices of one batch of an instanced item's copies
+    // The still item's kept layers as textures (behind, front, over), each at least the
+    // window's size.
+    StillPictures stillMode_ = StillPictures::automatic;
+    bool softwareRenderer_ = false;
+    bool anyTextureSize_ = false;  // the GL takes textures of any size, not only powers of two
+    StillPictureState still_;
+    StillStep lastStillStep_ = StillStep::draw;
+    unsigned stillTextures_[3] = {0, 0, 0};
+    BlendTable blend_;  // this GL's layer blend, measured at the first build
+    int stillTextureWidth_ = 0, stillTextureHeight_ = 0;  // pixels
 };

@@ -3,10 +3,16 @@
 #include "render/webgl/webgl_renderer.h"
 
 #include <GLES2/gl2.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 // After the GL header: the shared helpers use its names.
 #include "render/gl_common.h"
+#include "model/vec3.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -127,6 +133,45 @@ uniform sampler2D picture;
 varying vec2 place;
 void main() { gl_FragColor = texture2D(picture, place); }
 )";
+
+// A kept layer laid pixel for pixel: the texel under the fragment's own window place.
+const char* const kStillVertexShader = R"(
+attribute vec4 position;
+uniform mat4 modelview;
+uniform mat4 projection;
+void main() { gl_Position = projection * (modelview * position); }
+)";
+
+const char* const kStillFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D layer;
+uniform vec2 size;
+void main() { gl_FragColor = texture2D(layer, gl_FragCoord.xy / size); }
+)";
+
+// The ring round a kept sphere's outline: segments, and its reach inside and outside in
+// pixels (the surface's facets stay within a pixel of the outline, the lines' fringe within
+// two past it).
+constexpr int kOutlineSegments = 180;
+constexpr double kOutlineReach = 4.0;
+
+#ifdef __EMSCRIPTEN__
+// The browser's name for the GL under the canvas (the unmasked one where the browser tells
+// it), into `out`.
+EM_JS(void, webglRendererName, (char* out, int size), {
+    const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    let name = "";
+    if (gl) {
+        const info = gl.getExtension('WEBGL_debug_renderer_info');
+        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
+    }
+    stringToUTF8(name, out, size);
+});
+#endif
 
 using gl_common::glPrimitive;
 using gl_common::setCapability;
@@ -271,8 +316,22 @@ void WebGlRenderer::setUp() {
     glGenBuffers(1, &stream_.position);
     glGenBuffers(1, &stream_.normal);
     glGenBuffers(1, &stream_.colour);
+    stillProgram_ = link(kStillVertexShader, kStillFragmentShader, {{kPosition, "position"}});
+    stillLoc_.modelview = glGetUniformLocation(stillProgram_, "modelview");
+    stillLoc_.projection = glGetUniformLocation(stillProgram_, "projection");
+    stillLoc_.layer = glGetUniformLocation(stillProgram_, "layer");
+    stillLoc_.size = glGetUniformLocation(stillProgram_, "size");
+#ifdef __EMSCRIPTEN__
+    char name[256] = {0};
+    webglRendererName(name, sizeof name);
+    softwareRenderer_ = softwareRendererName(name);
+#else
+    softwareRenderer_ = softwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+#endif
+
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ready_ = true;
 }
 
@@ -336,10 +395,21 @@ void WebGlRenderer::draw(const Frame& frame) {
     glUniform2f(viewportLoc_, static_cast<float>(frame.width), static_cast<float>(frame.height));
     glUseProgram(program_);
     glUniformMatrix4fv(loc_.projection, 1, GL_FALSE, projection);
-    for (const DrawItem& item : frame.items) {
-        if (!item.geometry || item.geometry->count <= 0) continue;
-        if (frame.smoothLines && !item.instances && item.geometry->primitive == Primitive::lines) drawSmoothLines(frame, item);
-        else drawItem(frame, item);
+
+    // The still item (the wire sphere) as its kept picture where that pays (still_picture.h);
+    // building it draws into the canvas, which is cleared again after.
+    const bool keepable = !offscreen && stillMode_ != StillPictures::never &&
+                          (stillMode_ == StillPictures::always || softwareRenderer_) && stillItemKeepable(frame);
+    const StillStep still = keepable ? still_.next(stillKey(frame, frame.items.back())) : StillStep::draw;
+    lastStillStep_ = still;
+    if (still == StillStep::build) {
+        buildStillPictures(frame, frame.items.back());
+        glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i]);
+        else drawAnyItem(frame, frame.items[i]);
     }
 
     if (offscreen) {
@@ -356,12 +426,159 @@ void WebGlRenderer::draw(const Frame& frame) {
     }
     // The overlay (legends, scales) goes onto the canvas only, never into the kept picture.
     // Text is the page's: a back end without fonts leaves frame.texts to its platform.
-    for (const DrawItem& item : frame.overlay) {
-        if (!item.geometry || item.geometry->count <= 0) continue;
-        if (frame.smoothLines && !item.instances && item.geometry->primitive == Primitive::lines) drawSmoothLines(frame, item);
-        else drawItem(frame, item);
-    }
+    for (const DrawItem& item : frame.overlay) drawAnyItem(frame, item);
     forgetUnusedBuffers(frame);
+}
+
+void WebGlRenderer::drawAnyItem(const Frame& frame, const DrawItem& item) {
+    if (!item.geometry || item.geometry->count <= 0) return;
+    if (frame.smoothLines && !item.instances && item.geometry->primitive == Primitive::lines) drawSmoothLines(frame, item);
+    else drawItem(frame, item);
+}
+
+void WebGlRenderer::uploadPicture(unsigned texture, int width, int height, const unsigned char* rgba) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// The item drawn alone four times with the frame's switches: whole and its near half (the
+// depth buffer cleared to its centre's depth), each over black and over white; read back and
+// turned into the kept layers.
+void WebGlRenderer::buildStillPictures(const Frame& frame, const DrawItem& item) {
+    std::vector<unsigned char> pictures[4];
+    const float centre = static_cast<float>(stillCentreDepth(frame, item));
+    for (int v = 0; v < 4; ++v) {
+        const bool nearHalf = v >= 2;
+        const float white = v % 2 == 1 ? 1.0f : 0.0f;
+        glClearColor(white, white, white, 1.0f);
+        glClearDepthf(nearHalf ? centre : 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawAnyItem(frame, item);
+        pictures[v].resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+        glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, pictures[v].data());
+    }
+    glClearDepthf(1.0f);
+    if (blend_.product.empty()) {
+        if (frame.width >= 256 && frame.height >= 256) measureBlend();
+        else blend_ = BlendTable::rounded();
+    }
+    const StillLayers layers = composeStillLayers(pictures[0], pictures[1], pictures[2], pictures[3], blend_);
+    if (stillTextures_[0] == 0) glGenTextures(3, stillTextures_);
+    const std::vector<unsigned char>* data[3] = {&layers.behind, &layers.front, &pictures[1]};
+    for (int t = 0; t < 3; ++t) uploadPicture(stillTextures_[t], frame.width, frame.height, data[t]->data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    setCapability(GL_DEPTH_TEST, frame.depthTest);
+    setCapability(GL_BLEND, frame.blending);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The layer blend (colour + alpha x beneath) as this GL rounds it, from a 256 x 256 square in
+// the canvas's corner: column x painted grey x, then a layer of colour 0 and alpha y over row y.
+void WebGlRenderer::measureBlend() {
+    std::vector<unsigned char> grey(256 * 256 * 4), alpha(256 * 256 * 4, 0);
+    for (size_t y = 0; y < 256; ++y) {
+        for (size_t x = 0; x < 256; ++x) {
+            unsigned char* g = &grey[4 * (256 * y + x)];
+            g[0] = g[1] = g[2] = static_cast<unsigned char>(x);
+            g[3] = 255;
+            alpha[4 * (256 * y + x) + 3] = static_cast<unsigned char>(y);
+        }
+    }
+    GLuint textures[2];
+    glGenTextures(2, textures);
+    uploadPicture(textures[0], 256, 256, grey.data());
+    uploadPicture(textures[1], 256, 256, alpha.data());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, 256, 256);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    drawTexture(textures[0]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    drawTexture(textures[1]);
+    std::vector<unsigned char> read(256 * 256 * 4);
+    glReadPixels(0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    glDeleteTextures(2, textures);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    blend_.product.resize(256 * 256);
+    for (size_t y = 0; y < 256; ++y)
+        for (size_t x = 0; x < 256; ++x) blend_.product[x * 256 + y] = read[4 * (256 * y + x)];
+}
+
+// The kept layers over the scene: `behind` through the surface's far faces and `front`
+// through its near faces, each where the scene lies behind the surface (depth test, no depth
+// written), blended as colour + alpha x beneath; then the whole item over white where the
+// scene left the clear colour, in a ring round the outline (past the facets only the lines'
+// fringe lies; inside it the two layers give that picture to the bit).
+void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
+    glUseProgram(stillProgram_);
+    glDisableVertexAttribArray(kNormal);
+    glDisableVertexAttribArray(kColour);
+    glDisableVertexAttribArray(kOther);
+    glDisableVertexAttribArray(kCorner);
+    float matrix[16];
+    toFloats(frame.projection, matrix);
+    glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
+    toFloats(item.modelview, matrix);
+    glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
+    glUniform2f(stillLoc_.size, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1i(stillLoc_.layer, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_SRC_ALPHA);
+    glEnable(GL_CULL_FACE);
+    const Geometry& surface = *item.stillSurface;
+    bindGeometry(surface);
+    glCullFace(GL_FRONT);  // the far half
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[0]);
+    glDrawArrays(GL_TRIANGLES, 0, surface.count);
+    glCullFace(GL_BACK);  // the near half
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[1]);
+    glDrawArrays(GL_TRIANGLES, 0, surface.count);
+    glDisable(GL_CULL_FACE);
+    glDisableVertexAttribArray(kNormal);
+    glDisableVertexAttribArray(kColour);
+
+    // The ring (or the whole canvas when the outline is not known), in picture coordinates at
+    // the far plane: drawn only where the depth is still the clear value.
+    std::vector<float> ring;
+    const StillOutline outline = stillOutline(frame, item);
+    if (!outline.known) {
+        ring = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
+    } else {
+        for (int i = 0; i <= kOutlineSegments; ++i) {
+            const double angle = 2 * kPi * i / kOutlineSegments;
+            for (double pixels : {-kOutlineReach, kOutlineReach}) {
+                ring.push_back(static_cast<float>(outline.x + (outline.radiusX + pixels * 2 / frame.width) * std::cos(angle)));
+                ring.push_back(static_cast<float>(outline.y + (outline.radiusY + pixels * 2 / frame.height) * std::sin(angle)));
+                ring.push_back(1.0f);
+            }
+        }
+    }
+    const Mat4 identity = identityMatrix();
+    toFloats(identity, matrix);
+    glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
+    glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
+    upload(stream_.position, ring, GL_STREAM_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glDisable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ring.size() / 3));
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    setCapability(GL_BLEND, frame.blending);
+    glUseProgram(program_);
 }
 
 // The uniforms and constant attributes both programs share: modelview, lighting, and the
@@ -519,7 +736,8 @@ void WebGlRenderer::forgetUnusedBuffers(const Frame& frame) {
     std::unordered_set<std::uint64_t> drawn;
     for (const auto* list : {&frame.items, &frame.overlay})
         for (const DrawItem& item : *list)
-            if (item.geometry && item.geometry->kept) drawn.insert(item.geometry->id);
+            for (const auto* g : {item.geometry.get(), item.stillSurface.get()})
+                if (g && g->kept) drawn.insert(g->id);
     for (auto it = kept_.begin(); it != kept_.end();) {
         if (drawn.count(it->first) == 0) {
             const Buffers& b = it->second;

@@ -3,7 +3,9 @@
 // fixed-function pipeline of the desktop does: unlit and lit points, lines and triangles,
 // light 0 with colour material and a specular highlight, blending and the alpha test. One
 // renderer per canvas (per context): it keeps a GPU buffer for each kept geometry and, for
-// the rotation film, the finished picture in a texture that the next frame draws its traces on.
+// the rotation film, the finished picture in a texture that the next frame draws its traces on,
+// and on a software renderer (SwiftShader) the main view's wire sphere as a picture while the
+// camera stays (still_picture.h).
 //
 // Smooth lines (the frame's smoothLines): browsers draw WebGL lines one pixel wide and without
 // smoothing, so each segment is drawn as a thin quad one pixel wider than the line, whose
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "render/frame.h"
+#include "render/still_picture.h"
 
 class WebGlRenderer {
 public:
@@ -33,6 +36,12 @@ public:
     // The canvas's picture as RGBA8, bottom row first (the context must keep its drawing
     // buffer between frames).
     std::vector<unsigned char> readPixels(int width, int height) const;
+
+    // Whether the still item (the wire sphere) is kept as a picture while its key stays
+    // (still_picture.h): on a software renderer only (automatic), always, or never.
+    enum class StillPictures { automatic, always, never };
+    void setStillPictures(StillPictures mode) { stillMode_ = mode; }
+    StillStep lastStillStep() const { return lastStillStep_; }
 
     // GPU buffers held now (one set per kept geometry drawn since the scene was last built).
     size_t keptCount() const { return kept_.size() + keptQuads_.size(); }
@@ -62,6 +71,11 @@ private:
     void forgetUnusedBuffers(const Frame& frame);
     void drawTexture(unsigned texture);
     void prepareTarget(Target& target, int width, int height);
+    void drawAnyItem(const Frame& frame, const DrawItem& item);
+    void buildStillPictures(const Frame& frame, const DrawItem& item);
+    void measureBlend();
+    void drawStillPictures(const Frame& frame, const DrawItem& item);
+    void uploadPicture(unsigned texture, int width, int height, const unsigned char* rgba);
 
     bool ready_ = false;
     unsigned program_ = 0;
@@ -84,4 +98,16 @@ private:
         int copyPosition = -1, copyTexture = -1;
     } loc_, lineLoc_;
     int viewportLoc_ = -1, halfWidthLoc_ = -1;
+    // The still item's kept layers (behind, front, the whole over white), one texture each of
+    // the canvas's size, and the program that lays them pixel for pixel.
+    StillPictures stillMode_ = StillPictures::automatic;
+    bool softwareRenderer_ = false;
+    StillPictureState still_;
+    StillStep lastStillStep_ = StillStep::draw;
+    unsigned stillTextures_[3] = {0, 0, 0};
+    unsigned stillProgram_ = 0;
+    struct {
+        int modelview = -1, projection = -1, layer = -1, size = -1;
+    } stillLoc_;
+    BlendTable blend_;  // this GL's layer blend, measured at the first build
 };
