@@ -104,6 +104,10 @@ void printScanSummary();
 void printFilmCoordsSummary();
 void printRedrawSummary();
 void printSpotLookupSummary();
+// The program's peak resident memory for a 100 A and a 500 A cell (a child process each):
+// measured first, while the bench itself is small, and printed with the summary.
+void measureMemory();
+void printMemorySummary();
 
 // Time in the unit that suits it ("28 ns", "812.0 us", "23.40 ms"); "-" when the figure is missing.
 std::string showTime(double seconds);

@@ -1,7 +1,7 @@
 // weissenberg-bench: the figures of the Ewald scan, of the film coordinates, of the redraws
-// in real windows and of the spot lookup, then tables side by side with the targets. Runs under an X
-// server (bench/run.sh starts a virtual one). Google Benchmark's options apply, e.g.
-// --benchmark_filter=scan or --benchmark_repetitions=3.
+// in real windows, of the spot lookup and of the program's peak memory, then tables side by
+// side with the targets. Runs under an X server (bench/run.sh starts a virtual one). Google
+// Benchmark's options apply, e.g. --benchmark_filter=scan or --benchmark_repetitions=3.
 #include <GL/freeglut.h>
 
 #include <cstdio>
@@ -35,6 +35,7 @@ void printMachine() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    measureMemory();
     setUpWindows(&argc, argv);
     printMachine();
     const int steps = fillLogBySpin();
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     printFilmCoordsSummary();
     printRedrawSummary();
     printSpotLookupSummary();
+    printMemorySummary();
     printTargets();
     std::fflush(stdout);
 

@@ -20,6 +20,7 @@ struct ScanFrame {
     int hMax = 0, kMax = 0;     // index bounds of h and k, inclusive
     Vec3 centre;                // sphereCentreCrystal
     int lMin = 0, lMax = 0;     // layer bounds, inclusive
+    double cutRadiusSq = HUGE_VAL;  // a cut range's cutRadius squared
 };
 
 ScanFrame prepare(const ScanInput& in, ScanResult& result) {
@@ -47,18 +48,20 @@ ScanFrame prepare(const ScanInput& in, ScanResult& result) {
     f.kMax = range.k;
     f.lMin = in.allLayers ? -range.l : in.currentLayer;
     f.lMax = in.allLayers ? range.l : in.currentLayer;
+    if (range.cut && std::isfinite(range.cutRadius)) f.cutRadiusSq = range.cutRadius * range.cutRadius;
     return f;
 }
 
 // The one on-sphere test both scans run: p = h a* + k b* + l c*, d = |p - centre|, and
-// the point is on the sphere when |R - d| < tolerance (a non-finite difference is off).
+// the point is on the sphere when |R - d| < tolerance (a non-finite difference is off) and
+// it lies within a cut range's sphere.
 inline bool onSphere(const ScanFrame& f, int h, int k, int l, Vec3& p) {
     p = f.crystal->latticePoint(h, k, l);
     const double dx = p.x - f.centre.x;
     const double dy = p.y - f.centre.y;
     const double dz = p.z - f.centre.z;
     const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    return std::fabs(f.radius - d) < kOnSphereTolerance;
+    return std::fabs(f.radius - d) < kOnSphereTolerance && dot(p, p) <= f.cutRadiusSq;
 }
 
 // Tests l from lFrom to lTo (ascending) of one column and appends the hits.
@@ -122,6 +125,7 @@ IndexRange indexRange(const Crystal& crystal, double radius) {
     range.k = static_cast<int>(bounds[1]);
     range.l = static_cast<int>(bounds[2]);
     range.cut = cut || boxCut;
+    if (cut) range.cutRadius = boxRadius;
     return range;
 }
 

@@ -2,6 +2,7 @@
 // sphere for a given orientation matrix, in log order (h, then k, then l, ascending).
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "model/crystal.h"
@@ -14,10 +15,15 @@ constexpr double kOnSphereTolerance = 0.004;
 // about this many, and the console says so.
 constexpr double kMaxSpherePoints = 2.0e6;
 
-// Indices -h..h, -k..k, -l..l of a box that holds every lattice point with |p| <= radius.
+// Indices -h..h, -k..k, -l..l of a box that holds every lattice point with |p| <= radius
+// (with |p| <= cutRadius besides when cut).
+// A cut range takes only the points of its box with |p| <= cutRadius: the box's corners
+// would add as many again (a cube holds 6/pi times its inscribed sphere), and a cell that
+// large has nearly all of them within the tolerance of the Ewald sphere at once.
 struct IndexRange {
     int h = 0, k = 0, l = 0;
     bool cut = false;  // cut to hold about kMaxSpherePoints points of the sphere
+    double cutRadius = HUGE_VAL;  // reciprocal length unit; HUGE_VAL while not cut
 };
 
 // About how many lattice points a sphere of the given radius about the origin holds: its

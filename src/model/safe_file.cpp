@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include "model/file_error_text.h"
 
@@ -63,9 +64,9 @@ std::string hiddenNameBeside(const std::string& path, int attempt, const char* e
            ending;
 }
 
-// Writes the bytes to a fresh hidden temporary file beside path, flushed and closed.
-// Returns its path, or "" with errno set (and nothing left behind) on failure.
-std::string writeTemporaryBeside(const std::string& path, const void* data, std::size_t size) {
+// Writes content (given the open file) to a fresh hidden temporary file beside path,
+// flushed and closed. Returns its path, or "" with errno set (and nothing left behind).
+std::string writeTemporaryWith(const std::string& path, const std::function<bool(int fd)>& content) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temp = hiddenNameBeside(path, attempt, ".tmp");
         // 0666 less the umask: the final file gets the permissions any new file would.
@@ -74,7 +75,7 @@ std::string writeTemporaryBeside(const std::string& path, const void* data, std:
             if (errno == EEXIST) continue;  // left by a crashed run of the same process id
             return "";
         }
-        const bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+        const bool ok = content(fd) && ::fsync(fd) == 0;
         const int writeErrno = errno;
         const bool closed = ::close(fd) == 0;  // NFS may report a failed write only here
         if (ok && closed) return temp;
@@ -85,6 +86,18 @@ std::string writeTemporaryBeside(const std::string& path, const void* data, std:
     }
     errno = EEXIST;
     return "";
+}
+
+std::string writeTemporaryBeside(const std::string& path, const void* data, std::size_t size) {
+    return writeTemporaryWith(path, [&](int fd) { return writeAll(fd, data, size); });
+}
+
+// A file of a set: its bytes, or the pieces its producer writes.
+std::string writeTemporaryBeside(const std::string& path, const FileToSave& file) {
+    if (!file.produce) return writeTemporaryBeside(path, file.bytes.data(), file.bytes.size());
+    return writeTemporaryWith(path, [&](int fd) {
+        return file.produce([fd](const void* data, std::size_t size) { return writeAll(fd, data, size); });
+    });
 }
 
 bool existsEntry(const std::string& path) {
@@ -215,7 +228,7 @@ SavedSet saveNumberedSet(const std::string& dir, const std::string& prefix, cons
     std::vector<std::string> temps;
     for (const FileToSave& file : files) {
         const std::string path = numberedName(dir, prefix, number, file.suffix);
-        temps.push_back(writeTemporaryBeside(path, file.bytes.data(), file.bytes.size()));
+        temps.push_back(writeTemporaryBeside(path, file));
         if (temps.back().empty()) {
             saved.error = failureText(path, errno);
             removeAll(temps);
@@ -269,7 +282,7 @@ bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files
         return false;
     };
     for (size_t i = 0; i < files.size(); ++i) {
-        temps.push_back(writeTemporaryBeside(paths[i], files[i].bytes.data(), files[i].bytes.size()));
+        temps.push_back(writeTemporaryBeside(paths[i], files[i]));
         if (temps.back().empty()) return giveUp(paths[i], errno);
     }
     // All written. Before any rename, a second name for each old file (a hard link, which

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Writes size bytes to path, replacing any file there: the bytes go to a temporary file in
@@ -33,9 +35,18 @@ std::string numberedName(const std::string& dir, const std::string& prefix, int 
 int nextFreeNumber(const std::string& dir, const std::string& prefix, const std::vector<std::string>& suffixes,
                    int first = 1);
 
+// Takes the next piece of a file's content; false when it could not be written (errno set).
+using ByteSink = std::function<bool(const void* data, std::size_t size)>;
+
 struct FileToSave {  // a file of a set: its name's end and its content
     std::string suffix;               // e.g. "-haupt.png"
-    std::vector<unsigned char> bytes;  // the whole content
+    std::vector<unsigned char> bytes;  // the whole content, unless `produce` is set
+    // Content written piece by piece into the sink (a large log need not be held whole in
+    // memory besides the file); false when a piece could not be written.
+    std::function<bool(const ByteSink& sink)> produce;
+
+    FileToSave() = default;
+    FileToSave(std::string name, std::vector<unsigned char> content) : suffix(std::move(name)), bytes(std::move(content)) {}
 };
 
 struct SavedSet {

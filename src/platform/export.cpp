@@ -70,12 +70,16 @@ int runExport(Session session, const ExportOptions& options) {
     std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht\n",
                 options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer);
     // The main window's picture at the start, then one spin step and one picture after another.
-    scanAndLog(s);
+    const auto scanLogAndSay = [&s] {
+        const std::string line = scanAndLog(s);
+        if (!line.empty()) std::printf("%s\n", line.c_str());
+    };
+    scanLogAndSay();
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastReport = Clock::now();
     for (long i = 1; i <= steps; ++i) {
         spinStep(s);
-        scanAndLog(s);
+        scanLogAndSay();
         const Clock::time_point now = Clock::now();
         if (std::chrono::duration<double>(now - lastReport).count() >= kProgressSeconds) {
             std::printf("Export: %ld %%\n", 100 * i / steps);
@@ -104,8 +108,10 @@ int runExport(Session session, const ExportOptions& options) {
     weissenbergRenderer.draw(weissenbergFilmFrame(s, size, size, weissenbergPoints));
     files.push_back({kExportWeissenbergFile, drawnPng(gl)});
 
-    const std::string csv = reflectionLogCsv(s);
-    files.push_back({kExportLogFile, std::vector<unsigned char>(csv.begin(), csv.end())});
+    // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
+    FileToSave logFile;
+    logFile.suffix = kExportLogFile;
+    logFile.produce = [&s](const ByteSink& sink) { return writeReflectionLogCsv(s, sink); };
 
     // The set replaces the old one in DIR all at once or not at all.
     for (const FileToSave& file : files)
@@ -113,6 +119,7 @@ int runExport(Session session, const ExportOptions& options) {
             fail("das Bild \u201e" + (std::filesystem::path(options.dir) / file.suffix).string() + "\u201c ist leer.");
             return 1;
         }
+    files.push_back(std::move(logFile));
     if (!replaceFileSet(options.dir, files, &error)) {
         fail(error);
         return 1;

@@ -249,8 +249,11 @@ void saveWindowsAndLog() {
         files.push_back({w.suffix, encodePng(windowPicture(w.window, it->second))});
     }
     if (current != 0) glutSetWindow(current);
-    const std::string csv = reflectionLogCsv(app.session);
-    files.push_back({"-protokoll.csv", std::vector<unsigned char>(csv.begin(), csv.end())});
+    // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
+    FileToSave logFile;
+    logFile.suffix = "-protokoll.csv";
+    logFile.produce = [](const ByteSink& sink) { return writeReflectionLogCsv(app.session, sink); };
+    files.push_back(std::move(logFile));
     const SavedSet saved = saveNumberedSet("", "weissenberg-", files);
     for (const std::string& path : saved.paths) std::printf("Gespeichert: %s\n", path.c_str());
     if (!saved.error.empty()) std::printf("Nicht gespeichert: %s\n", saved.error.c_str());
@@ -369,7 +372,10 @@ void drawReciprocalLattice() {
     Session& s = app.session;
     WindowView& view = app.views[app.mainWindow];
     if (showLastFrameAgain(view)) return;  // nothing new: no step, nothing logged
-    scanAndLog(s);
+    Effects cut;
+    const std::string cutLine = scanAndLog(s);
+    if (!cutLine.empty()) cut.console.push_back(cutLine);
+    printConsole(cut);
     updateMainSceneGeometry(s, view.scene);
     updateHover(view);
     showNewFrame(view, mainFrame(s, view.scene, windowWidth(), windowHeight()));

@@ -4,6 +4,7 @@
 // such geometry never changes once built.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,8 +30,28 @@ struct Geometry {
 // A fresh id for geometry that a back end may keep.
 std::uint64_t newGeometryId();
 
+// One copy of an instanced item's mesh: the mesh scaled by `scale` about its own origin, then
+// moved by `offset` (the item's object frame), all in one colour. A uniform scale keeps the
+// mesh's normals as they are.
+struct Instance {
+    Vec3 offset;
+    double scale = 1.0;
+    Rgba colour = kWhite;
+};
+
+// The vertices of copies [first, first + n) of an instanced item as one plain geometry
+// (positions, the mesh's normals repeated, each copy's colour), written into `out` whose
+// arrays are reused. A back end draws an instanced item in batches of instanceBatch(mesh)
+// copies, so what it holds at once stays the same however many copies there are.
+void expandInstances(const Geometry& mesh, const std::vector<Instance>& copies, size_t first, size_t n,
+                     Geometry& out);
+size_t instanceBatch(const Geometry& mesh);
+
 struct DrawItem {
     std::shared_ptr<const Geometry> geometry;
+    // Set: the geometry is a mesh (3-D positions) drawn once for each of these copies, whose
+    // colours take the place of the mesh's own; the mesh is held once however many there are.
+    std::shared_ptr<const std::vector<Instance>> instances;
     Rgba colour;               // for geometry without per-vertex colours
     Vec3 normal{0.0, 0.0, 1.0};// for lit geometry without per-vertex normals
     Mat4 modelview = identityMatrix();  // object to eye (laboratory) frame

@@ -17,13 +17,14 @@ void appendPair(std::string& out, bool has, float x, float y) {
 
 }  // namespace
 
-std::string reflectionLogCsv(const Session& s) {
+bool writeReflectionLogCsv(const Session& s, const std::function<bool(const void* data, size_t size)>& sink) {
+    constexpr size_t kPieceBytes = 1 << 20;
     std::string out = "h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y,betrag_f\n";
     const ReflectionLog& log = s.log;
     const Intensities* intensities = s.crystal.intensities.get();
     if (intensities && !intensities->hasAtoms()) intensities = nullptr;
     const FilmRedraw redraw = filmRedrawForReading(s);
-    out.reserve(out.size() + static_cast<size_t>(log.count()) * 64);
+    out.reserve(kPieceBytes + 256);
     for (int i = 0; i < log.count(); ++i) {
         char text[96];
         std::snprintf(text, sizeof text, "%d,%d,%d,%.6f", log.logH[i], log.logK[i], log.logL[i],
@@ -42,6 +43,19 @@ std::string reflectionLogCsv(const Session& s) {
             out += ',';
         }
         out += '\n';
+        if (out.size() >= kPieceBytes) {
+            if (!sink(out.data(), out.size())) return false;
+            out.clear();
+        }
     }
-    return out;
+    return out.empty() || sink(out.data(), out.size());
+}
+
+std::string reflectionLogCsv(const Session& s) {
+    std::string text;
+    writeReflectionLogCsv(s, [&](const void* data, size_t size) {
+        text.append(static_cast<const char*>(data), size);
+        return true;
+    });
+    return text;
 }

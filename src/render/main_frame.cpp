@@ -1,10 +1,11 @@
 // The frame description of the main window, built from the session and the latest step.
 #include "render/main_frame.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
 
 #include "render/sphere_geometry.h"
+#include "session/commands.h"
 
 namespace {
 
@@ -84,34 +85,11 @@ Geometry ballGeometry(int slices, int stacks) {
 
 }  // namespace
 
-std::uint64_t newGeometryId() {
-    static std::atomic<std::uint64_t> next{1};
-    return next++;
-}
-
-std::string latin1FromUtf8(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-            // Two-byte sequences of U+0080..U+00FF.
-            const auto next = static_cast<unsigned char>(utf8[++i]);
-            out += static_cast<char>(((c & 0x03u) << 6) | (next & 0x3Fu));
-        } else {
-            // Any other sequence: one '?' for its lead byte, its continuation bytes skipped.
-            out += '?';
-            while (i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0u) == 0x80u) ++i;
-        }
-    }
-    return out;
-}
-
 namespace {
 
 // Calls f(h, k, l, p) for every allowed lattice point inside the limiting sphere
-// (|p| <= built ewaldDiameter) of the built layers, in scan order.
+// (|p| <= built ewaldDiameter, and within a cut range's cutRadius) of the built layers, in
+// scan order.
 template <typename F>
 void forEachShownLatticePoint(const Session& s, F f) {
     const BuiltScene& b = s.built;
@@ -123,7 +101,7 @@ void forEachShownLatticePoint(const Session& s, F f) {
             for (int l = lMin; l <= lMax; ++l) {
                 const Vec3 p = s.crystal.latticePoint(h, k, l);
                 const double size = length(p);
-                if (!std::isfinite(size) || size > b.ewaldDiameter) continue;
+                if (!std::isfinite(size) || size > b.ewaldDiameter || size > range.cutRadius) continue;
                 if (s.crystal.isAbsent(h, k, l)) continue;
                 f(h, k, l, p);
             }
@@ -149,25 +127,32 @@ Geometry latticePointGeometry(const Session& s) {
 
 std::vector<IndexedPoint> shownLatticePoints(const Session& s) {
     std::vector<IndexedPoint> out;
-    forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3& p) { out.push_back({h, k, l, p}); });
+    forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3&) { out.push_back({h, k, l}); });
     return out;
 }
 
 void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
-    // The balls' meshes are copied to each reflection's place, never drawn as they are.
-    if (!geometry.ball) geometry.ball = std::make_shared<const Geometry>(ballGeometry(kBallSlices, kBallStacks));
-    if (!geometry.coarseBall)
-        geometry.coarseBall = std::make_shared<const Geometry>(ballGeometry(kCoarseBallSlices, kCoarseBallStacks));
+    // The balls' meshes, shared by every ball drawn.
+    if (!geometry.ball) geometry.ball = kept(ballGeometry(kBallSlices, kBallStacks));
+    if (!geometry.coarseBall) geometry.coarseBall = kept(ballGeometry(kCoarseBallSlices, kCoarseBallStacks));
     if (!geometry.axes) geometry.axes = kept(axesGeometry(s.crystal));
-    if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook) return;
+    // The lattice points are built when first shown: a dense crystal starts with them hidden,
+    // and its up to two million points would fill some 60 MB for nothing.
+    const bool pointsWanted = s.showLatticePoints != 0;
+    if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook &&
+        (geometry.latticePointsMade || !pointsWanted))
+        return;
     if (geometry.generation != s.built.generation || !geometry.sphere)
         geometry.sphere = kept(sphereGeometry(s.built.ewaldDiameter / 2));
     geometry.generation = s.built.generation;
     geometry.intensityLook = s.intensityLook;
     geometry.latticePointsBySize.clear();
     geometry.latticePoints.reset();
+    geometry.latticePointsMade = pointsWanted;
+    if (s.intensityLook && (!geometry.spotSizes || geometry.spotSizes->crystal() != &s.crystal))
+        geometry.spotSizes = std::make_unique<SpotSizes>(s.crystal);
+    if (!pointsWanted) return;
     if (s.intensityLook) {
-        if (!geometry.spotSizes || geometry.spotSizes->crystal() != &s.crystal) geometry.spotSizes = std::make_unique<SpotSizes>(s.crystal);
         // One walk over the lattice sorts the points into their sizes.
         std::vector<Geometry> bySize(SpotSizes::kLargest + 1);
         forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3& p) {
@@ -183,6 +168,12 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     }
 }
 
+bool drawnReflection(size_t i, size_t total) {
+    if (total <= kMaxDrawnReflections) return true;
+    const std::uint64_t n = kMaxDrawnReflections;
+    return (static_cast<std::uint64_t>(i) + 1) * n / total > static_cast<std::uint64_t>(i) * n / total;
+}
+
 Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int height) {
     Frame f;
     f.width = width;
@@ -195,25 +186,28 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
     f.projection = s.camera;
 
     // Rays and balls of the step's hits, in the crystal frame, lit while the lighting is on
-    // (a ray with the item's normal, facing the viewer). All rays are one geometry and all balls
-    // another, each ball's mesh moved to its point: a large crystal has thousands of reflections
-    // on the sphere at once, and one draw of each kind costs far less than two per reflection.
+    // (a ray with the item's normal, facing the viewer). All rays are one geometry; every ball
+    // is a copy of one shared mesh (the fine or the coarse one) at its point with its size and
+    // colour, so a ball costs its place, size and colour, not a mesh of its own. A step with
+    // more than kMaxDrawnReflections hits draws that many of them, evenly spread over the scan
+    // order (see drawnReflection).
     const Vec3& centre = s.lastScan.sphereCentreCrystal;
     // The ball's radius in pixels: the camera's scale (its first column's length) times half
     // the viewport's width.
     const double cameraScale = std::sqrt(s.camera[0] * s.camera[0] + s.camera[1] * s.camera[1] + s.camera[2] * s.camera[2]);
     const bool fine = kBallRadius * cameraScale * width / 2 >= kFineBallPixels;
     SpotSizes* sizes = s.intensityLook ? geometry.spotSizes.get() : nullptr;
+    const std::vector<LatticeHit>& hits = s.lastScan.hits;
+    const size_t drawn = std::min(hits.size(), kMaxDrawnReflections);
     auto rays = std::make_shared<Geometry>();
     rays->primitive = Primitive::lines;
-    auto balls = std::make_shared<Geometry>();
-    balls->primitive = Primitive::triangles;
-    const size_t ballVertices = s.lastScan.hits.size() * static_cast<size_t>((fine ? geometry.ball : geometry.coarseBall)->count);
-    rays->positions.reserve(6 * s.lastScan.hits.size());
-    balls->positions.reserve(3 * ballVertices);
-    balls->normals.reserve(3 * ballVertices);
-    balls->colours.reserve(4 * ballVertices);
-    for (const LatticeHit& hit : s.lastScan.hits) {
+    auto fineBalls = std::make_shared<std::vector<Instance>>();
+    auto coarseBalls = std::make_shared<std::vector<Instance>>();
+    rays->positions.reserve(6 * drawn);
+    (fine ? fineBalls : coarseBalls)->reserve(drawn);
+    for (size_t i = 0; i < hits.size(); ++i) {
+        if (!drawnReflection(i, hits.size())) continue;
+        const LatticeHit& hit = hits[i];
         // The intensity look leaves out a reflection of negligible |F|² and sizes the others'
         // balls (the origin's ball keeps its size).
         const bool origin = hit.h == 0 && hit.k == 0 && hit.l == 0;
@@ -222,17 +216,8 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         putVertex(rays->positions, hit.p);
         putVertex(rays->positions, centre);
         rays->count += 2;
-
-        const Geometry& mesh = fine || pixels > 3 ? *geometry.ball : *geometry.coarseBall;
-        const double scale = pixels / 3.0;
-        const Rgba& colour = indexColour(kBallColours, hit.h, hit.k);
-        for (int v = 0; v < mesh.count; ++v) {
-            const float* m = &mesh.positions[3 * static_cast<size_t>(v)];
-            putVertex(balls->positions, hit.p + scale * Vec3{m[0], m[1], m[2]});
-            putColour(balls->colours, colour);
-        }
-        balls->normals.insert(balls->normals.end(), mesh.normals.begin(), mesh.normals.begin() + 3 * mesh.count);
-        balls->count += mesh.count;
+        (fine || pixels > 3 ? fineBalls : coarseBalls)
+            ->push_back({hit.p, pixels / 3.0, indexColour(kBallColours, hit.h, hit.k)});
     }
     const auto addLit = [&](std::shared_ptr<Geometry> g, const Rgba& colour) {
         if (g->count == 0) return;
@@ -244,7 +229,17 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         f.items.push_back(std::move(item));
     };
     addLit(std::move(rays), kRayColour);
-    addLit(std::move(balls), kWhite);
+    const auto addBalls = [&](const std::shared_ptr<const Geometry>& mesh, std::shared_ptr<std::vector<Instance>> copies) {
+        if (copies->empty()) return;
+        DrawItem item;
+        item.geometry = mesh;
+        item.instances = std::move(copies);
+        item.modelview = s.orientation;
+        item.lit = true;
+        f.items.push_back(std::move(item));
+    };
+    addBalls(geometry.ball, std::move(fineBalls));
+    addBalls(geometry.coarseBall, std::move(coarseBalls));
 
     // Lattice points and axes unlit, then the sphere about the laboratory's (R, 0, 0): the
     // crystal's turn never moves it.

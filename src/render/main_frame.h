@@ -15,6 +15,7 @@
 struct MainSceneGeometry {
     int generation = -1;                      // the session's built.generation it was made for
     int intensityLook = 0;                    // and the session's look
+    bool latticePointsMade = false;           // the points below are made (they are while shown)
     std::shared_ptr<const Geometry> latticePoints;
     std::vector<std::shared_ptr<const Geometry>> latticePointsBySize;  // intensity look: index = pixels
     std::unique_ptr<SpotSizes> spotSizes;     // intensity look: sizes, made at its first use
@@ -28,14 +29,19 @@ struct MainSceneGeometry {
 // generation is the same).
 void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry);
 
+// Whether the i-th of the `total` hits of a step gets its ball and ray: every one while there
+// are at most kMaxDrawnReflections, else that many, spread evenly over the scan order (the
+// i-th is drawn when floor((i + 1) N / total) passes a whole number, N the bound).
+bool drawnReflection(size_t i, size_t total);
+
 // The whole picture of the main window, for a viewport of width x height pixels. The scene
 // geometry must be up to date (updateMainSceneGeometry).
 Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int height);
 
-// One lattice point with its indices, crystal frame.
+// One lattice point by its indices (its place is crystal.latticePoint(h, k, l)): 12 bytes,
+// as a huge cell has up to two million of them.
 struct IndexedPoint {
     int h = 0, k = 0, l = 0;
-    Vec3 p;  // h a* + k b* + l c*
 };
 
 // Every allowed lattice point inside the limiting sphere (|p| <= built ewaldDiameter) of the

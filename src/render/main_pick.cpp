@@ -52,10 +52,16 @@ PickedPoint MainPicker::pick(const Session& s, MainSceneGeometry& scene, int wid
         bestCandidate = c;
         best = {true, h, k, l, length(p)};
     };
-    for (const LatticeHit& hit : s.lastScan.hits)
-        if (!sizes || sizes->pixels(hit.h, hit.k, hit.l) > 0) consider(hit.h, hit.k, hit.l, hit.p);
+    // The balls the picture draws (a step with very many hits draws only some, drawnReflection).
+    const std::vector<LatticeHit>& hits = s.lastScan.hits;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const LatticeHit& hit = hits[i];
+        if (drawnReflection(i, hits.size()) && (!sizes || sizes->pixels(hit.h, hit.k, hit.l) > 0))
+            consider(hit.h, hit.k, hit.l, hit.p);
+    }
     if (s.showLatticePoints)
-        for (const IndexedPoint& point : points_) consider(point.h, point.k, point.l, point.p);
+        for (const IndexedPoint& point : points_)
+            consider(point.h, point.k, point.l, s.crystal.latticePoint(point.h, point.k, point.l));
     return best;
 }
 

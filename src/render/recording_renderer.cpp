@@ -14,11 +14,17 @@ std::vector<RecordedItem> recordFrame(const Frame& frame) {
     std::vector<RecordedItem> out;
     for (const DrawItem& item : frame.items) {
         if (!item.geometry) continue;
-        const Geometry& g = *item.geometry;
+        // An instanced item is recorded as the vertices its copies put on the screen.
+        Geometry copies;
+        if (item.instances) expandInstances(*item.geometry, *item.instances, 0, item.instances->size(), copies);
+        const Geometry& g = item.instances ? copies : *item.geometry;
         RecordedItem r;
+        r.instances = item.instances ? item.instances->size() : 0;
+        r.meshVertices = item.geometry->count;
+        r.mesh = item.geometry.get();
         r.primitive = g.primitive;
         r.lit = frame.lighting && item.lit;
-        r.kept = g.kept;
+        r.kept = item.geometry->kept;
         r.pointSize = item.pointSize;
         r.lineWidth = item.lineWidth;
         const Mat4 m = multiply(frame.projection, item.modelview);

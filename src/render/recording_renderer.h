@@ -14,6 +14,9 @@ struct RecordedItem {
     std::vector<Rgba> colours;   // one per vertex (the item's colour where the geometry has none)
     bool lit = false;            // shaded: the item is lit and the frame's lighting is on
     bool kept = false;           // from geometry a back end may keep
+    size_t instances = 0;        // copies of the item's mesh drawn (0: the geometry drawn once)
+    int meshVertices = 0;        // vertices of the item's geometry (of one copy when instanced)
+    const Geometry* mesh = nullptr;  // the item's geometry itself
     float pointSize = 1.0f;
     float lineWidth = 1.0f;
 };

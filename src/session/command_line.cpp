@@ -21,10 +21,15 @@ constexpr double kRadiansBelow = 3.2;
 // A cell whose volume is below this fraction of a b c is taken for a typing error (an angle
 // of 0.06 degrees beside two right ones).
 constexpr double kLeastVolumeFraction = 1e-3;
-// Wavelengths outside these bounds leave no sphere that the picture can hold (2/lambda is
-// drawn in single precision) or no number at all (2/lambda infinite).
-constexpr double kLeastLambda = 1e-30;
-constexpr double kGreatestLambda = 1e30;
+// Wavelengths in Angstroem that a diffraction experiment uses: from high-energy electrons and
+// gamma rays (some 0.001) to cold neutrons (some 20). Outside them a value is surely a typing
+// error or another length unit: below, the sphere is so large that every lattice point near
+// the origin counts as on it (double precision loses the 0.004 band at a radius of some 1e13);
+// above, the sphere is hardly larger than the band itself (2/lambda = 0.02 at 100).
+constexpr double kLeastLambda = 1e-3;
+constexpr double kGreatestLambda = 100;
+constexpr const char* kLambdaRange =
+    "Erlaubt sind Wellenlaengen von 0.001 bis 100 Angstroem; lambda und die Zellkanten werden in Angstroem gelesen.";
 
 constexpr double kDegreesPerRadian = 57.29577951308232;  // 180 / pi
 
@@ -165,12 +170,15 @@ std::string cellProblem(const double cell[6], double lambda) {
                "Zahlen groesser als 0 sind.";
     if (!(lambda >= kLeastLambda && lambda <= kGreatestLambda)) {
         const double diameter = 2 / lambda;
-        const bool small = lambda < kLeastLambda;
-        return "Ungueltiger Wert fuer lambda: " + shown(lambda) + " ist zu " + (small ? "klein" : "gross") +
-               ": 2/lambda = " + shown(diameter) +
-               (std::isfinite(diameter) ? std::string(" ist fuer das Bild zu ") + (small ? "gross" : "klein")
-                                        : std::string(" ist keine endliche Zahl")) +
-               ". Erlaubt sind Wellenlaengen von 1e-30 bis 1e30.";
+        std::string cause;
+        if (!std::isfinite(diameter))
+            cause = "ist zu klein: 2/lambda = " + shown(diameter) + " ist keine endliche Zahl.";
+        else if (lambda < kLeastLambda)
+            cause = "ist zu klein: keine Beugung nutzt eine so kurze Wellenlaenge (eine andere Laengeneinheit?).";
+        else
+            cause = "ist zu gross: die Ewaldkugel (Durchmesser 2/lambda = " + shown(diameter) +
+                    ") waere kaum groesser als das Band von 0.004, in dem ein Punkt als auf ihr gilt.";
+        return "Ungueltiger Wert fuer lambda: " + shown(lambda) + " " + cause + " " + kLambdaRange;
     }
     return "";
 }
@@ -180,7 +188,7 @@ std::string usageText(const std::string& programName) {
            "  " + programName + " a b c alpha beta gamma lambda [Raumgruppe]\n"
            "  " + programName + " --cif DATEI lambda\n"
            "  " + programName + " --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
-           "a, b, c und lambda in derselben Laengeneinheit (z. B. Angstroem), Winkel in Grad;\n"
+           "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
            "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
            "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
            "einer CIF-Datei.\n";

@@ -356,7 +356,7 @@ Effects spinStep(Session& s) {
     return redraw();
 }
 
-void scanAndLog(Session& s) {
+std::string scanAndLog(Session& s) {
     ScanInput in;
     in.crystal = &s.crystal;
     in.ewaldDiameter = s.ewaldDiameter;
@@ -372,6 +372,15 @@ void scanAndLog(Session& s) {
         const Vec3 u = latticeCombination(hit.h, hit.k, hit.l, r.aStarRot, r.bStarRot, r.cStarRot);
         appendReflection(s.log, hit.h, hit.k, hit.l, r.crystalAngle, azimuthOrdinate(u.x, u.y, s.ewaldDiameter));
     }
+    if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return "";
+    s.drawnReflectionsCutSaid = 1;
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "Die Zelle ist fuer diese Wellenlaenge sehr gross: %zu Reflexe liegen auf der Ewaldkugel; "
+                  "gezeichnet werden nur %zu davon (Kugeln und Strahlen), gleichmaessig ausgewaehlt, "
+                  "da mehr zu viel Speicher und Zeichenzeit kostet.",
+                  r.hits.size(), kMaxDrawnReflections);
+    return line;
 }
 
 bool beginRotationFilmRedraw(Session& s, bool named) {

@@ -74,9 +74,17 @@ constexpr double kSpinDegrees = 0.3;
 // One step of the spin (kSpinDegrees).
 Effects spinStep(Session& s);
 
+// The most reflections of one step whose balls and rays the main picture draws. A huge cell
+// has millions on the sphere at once (a 10000 A cell at 1.5418 A some two million): far more
+// than a 520-pixel picture can tell apart, and drawing them would take seconds a frame. The
+// start crystal has 13, a 25 A cell at 0.71 A some 3100.
+constexpr size_t kMaxDrawnReflections = 100000;
+
 // The step before every main picture: scans the sphere at the present orientation into
-// s.lastScan and logs every point found but the origin, with its film ordinate.
-void scanAndLog(Session& s);
+// s.lastScan and logs every point found but the origin, with its film ordinate. Returns the
+// console line that says the picture draws only some of the step's reflections, the first
+// time a step finds more than kMaxDrawnReflections (once a run); else an empty text.
+std::string scanAndLog(Session& s);
 
 // A rotation film is about to redraw; `named` says whether it is the newest rotation window
 // (an older one left on screen draws as a frozen film). Returns whether it draws on top of

@@ -54,6 +54,8 @@ struct Session {
     // ---- the latest step and the log -------------------------------------------------------
     ScanResult lastScan;         // what the latest step found: angle, turned basis, hits
     ReflectionLog log;           // every reflection found, in order
+    int drawnReflectionsCutSaid = 0;  // 1 once the console said that a step found more
+                                      //   reflections than the main picture draws
 
     // ---- mouse drag in the main window ---------------------------------------------------
     int dragButton = 0;          // button of the latest mouse event (0 left, 1 middle, 2 right)

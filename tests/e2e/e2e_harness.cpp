@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,8 +82,10 @@ void poll(RunningProgram& p) {
     }
     if (!p.exited && p.pid > 0) {
         int st = 0;
-        if (waitpid(p.pid, &st, WNOHANG) == p.pid) {
+        struct rusage usage {};
+        if (wait4(p.pid, &st, WNOHANG, &usage) == p.pid) {
             p.exited = true;
+            p.peakKiB = usage.ru_maxrss;
             p.exitStatus = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
             // collect the rest of stdout
             char buf[4096];
@@ -118,8 +121,10 @@ void stopProgram(RunningProgram& p) {
     if (!p.exited && p.pid > 0) {
         kill(p.pid, SIGKILL);
         int st = 0;
-        waitpid(p.pid, &st, 0);
+        struct rusage usage {};
+        wait4(p.pid, &st, 0, &usage);
         p.exited = true;
+        p.peakKiB = usage.ru_maxrss;
         p.exitStatus = 128 + SIGKILL;
     }
     if (p.stdoutFd >= 0) {

@@ -18,6 +18,7 @@ struct RunningProgram {
     std::string errPath;    // file that receives stderr
     bool exited = false;
     int exitStatus = -1;    // exit code once exited; 128+signal when killed by a signal
+    long peakKiB = -1;      // once collected: its peak resident memory, KiB (ru_maxrss)
 };
 
 // Starts the program with the given arguments (argv[0] is programPath() unless argv0 is given).

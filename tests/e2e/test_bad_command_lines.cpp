@@ -2,7 +2,7 @@
 // numbers, empty values, lengths, angles and wavelengths of 0, negative, infinite or not a
 // number are refused: the box "Eingabefehler" names the value, the console repeats it, the
 // program ends with status 1 and no main window. Values that are odd but usable (the longest
-// wavelength taken, 1e30, space groups outside an int, the toolkit's own options among them)
+// wavelength taken, 100, space groups outside an int, the toolkit's own options among them)
 // start as always: the console lines up to the reciprocal
 // cell, the help box, the main window, and an orderly end with status 0 on "q". Nothing from
 // the toolkit or the sanitizers reaches stderr in either case.
@@ -174,7 +174,7 @@ std::string runBadLine(const BadLine& c) {
 
 TEST(BadCommandLines, UsableOddValuesStartAndEndWithStatusZeroOnQ) {
     const BadLine lines[] = {
-        {"wavelength 1e30", cellWith(kCell, "1e30"), kCubicReciprocal},
+        {"wavelength 100", cellWith(kCell, "100"), kCubicReciprocal},
         {"space group 1e30", cellWith(kCell, "1.5418", {"1e30"}), kCubicReciprocal},
         {"space group -2147483649", cellWith(kCell, "1.5418", {"-2147483649"}), kCubicReciprocal},
         {"-geometry 800x600 among the values",
@@ -291,10 +291,14 @@ TEST(BadCommandLines, SymbolsInSeveralValuesAndValuesThatAreSurelyAMistake) {
          "Die Zelle mit alpha = 1e-05, beta = 90, gamma = 90 hat (fast) kein Volumen: V = 1.7e-07 a b c.", 1},
         {"wavelength 4.9e-324", cellWith(kCell, "4.9e-324"),
          "Ungueltiger Wert fuer lambda: 4.94066e-324 ist zu klein: 2/lambda = inf ist keine endliche Zahl.", 1},
-        {"wavelength 1e-300", cellWith(kCell, "1e-300"),
-         "Ungueltiger Wert fuer lambda: 1e-300 ist zu klein: 2/lambda = 2e+300 ist fuer das Bild zu gross.", 1},
+        {"wavelength 1e-30", cellWith(kCell, "1e-30"),
+         "Ungueltiger Wert fuer lambda: 1e-30 ist zu klein: keine Beugung nutzt eine so kurze Wellenlaenge (eine "
+         "andere Laengeneinheit?).",
+         1},
         {"wavelength 1e308", cellWith(kCell, "1e308"),
-         "Ungueltiger Wert fuer lambda: 1e+308 ist zu gross: 2/lambda = 2e-308 ist fuer das Bild zu klein.", 1},
+         "Ungueltiger Wert fuer lambda: 1e+308 ist zu gross: die Ewaldkugel (Durchmesser 2/lambda = 2e-308) waere "
+         "kaum groesser als das Band von 0.004, in dem ein Punkt als auf ihr gilt.",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

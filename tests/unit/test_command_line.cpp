@@ -143,11 +143,14 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
         {{"5", "5", "5", "60", "60", "120", "1.5418"}, "Die Winkel alpha = 60, beta = 60, gamma = 120 ergeben keine"},
         {cellWith("4.9e-324"),
          "Ungueltiger Wert fuer lambda: 4.94066e-324 ist zu klein: 2/lambda = inf ist keine endliche Zahl. "
-         "Erlaubt sind Wellenlaengen von 1e-30 bis 1e30."},
-        {cellWith("1e-300"), "Ungueltiger Wert fuer lambda: 1e-300 ist zu klein: 2/lambda = 2e+300 ist fuer das Bild "
-                             "zu gross."},
-        {cellWith("1e308"), "Ungueltiger Wert fuer lambda: 1e+308 ist zu gross: 2/lambda = 2e-308 ist fuer das Bild "
-                            "zu klein."},
+         "Erlaubt sind Wellenlaengen von 0.001 bis 100 Angstroem; lambda und die Zellkanten werden in Angstroem "
+         "gelesen."},
+        {cellWith("1e-30"), "Ungueltiger Wert fuer lambda: 1e-30 ist zu klein: keine Beugung nutzt eine so kurze "
+                            "Wellenlaenge (eine andere Laengeneinheit?)."},
+        {cellWith("1.5e-10"), "Ungueltiger Wert fuer lambda: 1.5e-10 ist zu klein"},
+        {cellWith("1e308"), "Ungueltiger Wert fuer lambda: 1e+308 ist zu gross: die Ewaldkugel (Durchmesser "
+                            "2/lambda = 2e-308) waere kaum groesser als das Band"},
+        {cellWith("150"), "Ungueltiger Wert fuer lambda: 150 ist zu gross"},
         {{"--cif", "x.cif", "1.5418", "P21/c"}, "Nach der CIF-Datei x.cif und lambda steht \"P21/c\""},
         {{"5", "5", "5", "10", "10", "120", "1.5"}, "Die Winkel alpha = 10, beta = 10, gamma = 120 ergeben keine Zelle"},
         {{"5", "5", "5", "120", "120", "120", "1.5"}, "Die Winkel alpha = 120, beta = 120, gamma = 120 ergeben keine Zelle"},
@@ -165,12 +168,12 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
 }
 
 // Just inside each bound the values are used: angles just below 1 and from 3.2 degrees, a
-// volume of 0.001 a b c, wavelengths of 1e-30 and 1e30, a rhombohedral cell of 5 degrees.
+// volume of 0.001 a b c, wavelengths of 0.001 and 100, a rhombohedral cell of 5 degrees.
 TEST(CommandLine, ValuesJustInsideTheBoundsAreUsed) {
     const std::vector<std::vector<std::string>> lines = {
         {"5", "5", "5", "90", "90", "3.2", "1.5418"},   {"5", "5", "5", "90", "90", "0.9", "1.5418"},
         {"5", "5", "5", "90", "90", "0.0573", "1.5418"}, {"5", "5", "5", "5", "5", "5", "1.5418"},
-        cellWith("1e-30"),                               cellWith("1e30"),
+        cellWith("0.001"),                               cellWith("100"),
     };
     for (const std::vector<std::string>& args : lines) {
         const StartRequest r = read(args);

@@ -365,4 +365,14 @@ TEST(EwaldScan, WholeLimitingSphereOfLargeCells) {
     const double box = (2.0 * cut.h + 1) * (2.0 * cut.k + 1) * (2.0 * cut.l + 1);
     EXPECT_LE(box, 2.5 * kMaxSpherePoints);
     EXPECT_GE(box, kMaxSpherePoints);
+    // Only the box's sphere of about the bound's points is taken: its corners would add as
+    // many again, and nearly all of them lie within the tolerance of so flat a sphere.
+    EXPECT_NEAR(latticePointsInSphere(huge, cut.cutRadius), kMaxSpherePoints, 1e-6 * kMaxSpherePoints);
+    ScanInput in;
+    in.crystal = &huge;
+    in.ewaldDiameter = 4.0;
+    ScanResult result;
+    scanEwaldSphere(in, result);
+    ASSERT_GT(result.hits.size(), 1u);
+    for (const LatticeHit& hit : result.hits) ASSERT_LE(length(hit.p), cut.cutRadius);
 }

@@ -299,6 +299,29 @@ TEST(SafeFile, ReplacedSetIsAllNewOrAllOld) {
     EXPECT_EQ(dir.names().size(), 4u);
 }
 
+// A file written piece by piece by its producer: the pieces in order; a producer that fails
+// part way leaves the old set as it was.
+TEST(SafeFile, ProducedFileIsWrittenInPiecesOrNotAtAll) {
+    ScratchDir dir;
+    const auto produced = [](bool failAtEnd) {
+        FileToSave file;
+        file.suffix = "protokoll.csv";
+        file.produce = [failAtEnd](const ByteSink& sink) {
+            for (const char* piece : {"h,k,l\n", "1,0,0\n", "0,1,0\n"})
+                if (!sink(piece, std::strlen(piece))) return false;
+            errno = EIO;
+            return !failAtEnd;
+        };
+        return file;
+    };
+    std::string error;
+    ASSERT_TRUE(replaceFileSet(dir.str(), {{"haupt.png", bytesOf("main")}, produced(false)}, &error)) << error;
+    EXPECT_EQ(contentOf(dir / "protokoll.csv"), "h,k,l\n1,0,0\n0,1,0\n");
+    EXPECT_FALSE(replaceFileSet(dir.str(), {{"haupt.png", bytesOf("new main")}, produced(true)}, &error));
+    EXPECT_EQ(contentOf(dir / "haupt.png"), "main");
+    EXPECT_EQ(dir.names(), (std::set<std::string>{"haupt.png", "protokoll.csv"}));
+}
+
 TEST(SafeFile, NumberedSetFailingPartWayLeavesNoFileOfIt) {
     ScratchDir dir;
     writeText(dir / "weissenberg-001-haupt.png", "earlier");

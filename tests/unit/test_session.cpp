@@ -3,6 +3,7 @@
 // description read through the recording back end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -319,6 +320,73 @@ TEST(Session, MainFrameShowsBallsWhereTheReflectionsAreInTheirColours) {
     const std::vector<RecordedItem> fewer = recordFrame(mainFrame(s, geometry, 520, 520));
     EXPECT_EQ(fewer.size(), 4u);
     for (const RecordedItem& item : fewer) EXPECT_FALSE(item.lit);
+}
+
+// Every ball is a copy of one shared mesh: a 500 A cell with some 77000 reflections on the
+// sphere (the start crystal: 13) grows the list of copies, never the mesh. A 1000 A cell has
+// more (some 150000) than the picture draws: it draws exactly the bound, its rays likewise,
+// and the step says so once.
+TEST(Session, BallsAreCopiesOfOneSharedMesh) {
+    struct Case {
+        double a, lambda;
+        size_t drawn;  // balls drawn: every hit, or the bound
+    };
+    const Case cases[] = {{5, 1.5418, 13}, {500, 1.5418, 0}, {1000, 1.5418, kMaxDrawnReflections}};
+    int meshVertices = -1;
+    for (const Case& c : cases) {
+        Session s = newSession(makeCrystal(c.a, c.a, c.a, 90, 90, 90, 1), c.lambda);
+        const std::string said = scanAndLog(s);
+        const size_t hits = s.lastScan.hits.size();
+        const size_t drawn = c.drawn ? c.drawn : hits;
+        EXPECT_EQ(said.empty(), hits <= kMaxDrawnReflections) << c.a;
+        if (!said.empty()) {
+            EXPECT_EQ(said, "Die Zelle ist fuer diese Wellenlaenge sehr gross: " + std::to_string(hits) +
+                                " Reflexe liegen auf der Ewaldkugel; gezeichnet werden nur 100000 davon (Kugeln "
+                                "und Strahlen), gleichmaessig ausgewaehlt, da mehr zu viel Speicher und "
+                                "Zeichenzeit kostet.");
+        }
+        EXPECT_EQ(scanAndLog(s), "") << c.a;  // said once
+        MainSceneGeometry geometry;
+        updateMainSceneGeometry(s, geometry);
+        const Frame frame = mainFrame(s, geometry, 520, 520);
+        size_t copies = 0;
+        for (const DrawItem& item : frame.items) {
+            if (!item.instances) continue;
+            EXPECT_TRUE(item.geometry == geometry.coarseBall || item.geometry == geometry.ball) << c.a;
+            if (meshVertices < 0) meshVertices = item.geometry->count;
+            EXPECT_EQ(item.geometry->count, meshVertices) << c.a;
+            copies += item.instances->size();
+        }
+        EXPECT_EQ(copies, drawn) << c.a;
+        ASSERT_TRUE(frame.items[0].geometry->primitive == Primitive::lines);
+        EXPECT_EQ(static_cast<size_t>(frame.items[0].geometry->count), 2 * drawn) << c.a;  // the rays
+    }
+    // The recording back end puts each copy's vertices where the merged mesh had them.
+    Session s = startSession();
+    scanAndLog(s);
+    MainSceneGeometry geometry;
+    updateMainSceneGeometry(s, geometry);
+    const std::vector<RecordedItem> items = recordFrame(mainFrame(s, geometry, 520, 520));
+    EXPECT_EQ(items[1].instances, 13u);
+    EXPECT_EQ(items[1].picture.size(), 13u * static_cast<size_t>(items[1].meshVertices));
+}
+
+// Over the bound, the drawn hits are exactly the bound's number, spread evenly over the scan
+// order (no gap of more than two), the last one always among them.
+TEST(Session, DrawnReflectionsAreSpreadEvenly) {
+    for (const size_t total : {kMaxDrawnReflections, kMaxDrawnReflections + 575, 2 * kMaxDrawnReflections + 1,
+                               size_t{3869893}}) {
+        size_t drawn = 0, last = 0, widestGap = 0;
+        for (size_t i = 0; i < total; ++i) {
+            if (!drawnReflection(i, total)) continue;
+            widestGap = std::max(widestGap, i + 1 - last);
+            last = i + 1;
+            ++drawn;
+        }
+        EXPECT_EQ(drawn, kMaxDrawnReflections) << total;
+        EXPECT_EQ(last, total) << total;
+        EXPECT_LE(widestGap, (total + kMaxDrawnReflections - 1) / kMaxDrawnReflections) << total;
+    }
 }
 
 namespace {

@@ -211,7 +211,8 @@ void drawMain() {
     Session& s = web.session;
     CanvasView& v = view(WebView::main);
     if (showLastFrameAgain(WebView::main)) return;  // nothing new: no step, nothing logged
-    scanAndLog(s);
+    const std::string cutLine = scanAndLog(s);
+    if (!cutLine.empty()) pageConsole(cutLine);
     updateMainSceneGeometry(s, web.scene);
     showNewFrame(WebView::main, mainFrame(s, web.scene, v.width, v.height));
     // The films follow the main view while their flags say so.

@@ -14,6 +14,12 @@ namespace {
 using gl_common::glPrimitive;
 using gl_common::setCapability;
 
+// A display list holds its own copy of the arrays in the driver's format, which on the
+// software renderer takes several times the arrays themselves: kept geometry of more vertices
+// than this (the up to two million lattice points of a huge cell, shown by F1) is drawn from
+// its arrays every frame instead, so it is never held twice.
+constexpr int kMaxListVertices = 1 << 20;
+
 // Points the vertex arrays at the geometry, draws it and switches the arrays off again.
 void drawArrays(const Geometry& g) {
     if (g.count <= 0) return;
@@ -113,7 +119,19 @@ void Gl11Renderer::drawItem(const Frame& frame, const DrawItem& item) {
     glLineWidth(item.lineWidth);
     if (g.colours.empty()) glColor4f(item.colour.r, item.colour.g, item.colour.b, item.colour.a);
     if (g.normals.empty()) glNormal3d(item.normal.x, item.normal.y, item.normal.z);
-    if (g.kept) {
+    if (item.instances) {
+        // The copies' vertices from the shared mesh, a batch at a time into one array that is
+        // reused: on a software renderer one draw of many copies costs far less than a draw
+        // (and a matrix) per copy, and memory stays at one batch however many there are.
+        const std::vector<Instance>& copies = *item.instances;
+        const size_t batch = instanceBatch(g);
+        for (size_t first = 0; first < copies.size(); first += batch) {
+            expandInstances(g, copies, first, batch, batch_);
+            drawArrays(batch_);
+        }
+        return;
+    }
+    if (g.kept && g.count <= kMaxListVertices) {
         const unsigned list = listFor(g);
         if (list != 0) glCallList(list);
         return;

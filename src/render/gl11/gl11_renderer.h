@@ -26,7 +26,8 @@ public:
     // Leaves the matrix mode at GL_MODELVIEW.
     void draw(const Frame& frame);
 
-    // Display lists held now (one per kept geometry drawn since the scene was last built).
+    // Display lists held now (one per kept geometry drawn since the scene was last built, but
+    // for geometry too large for a list, which is drawn from its arrays).
     size_t listCount() const { return lists_.size(); }
 
 private:
@@ -49,4 +50,5 @@ private:
     bool recordedThisFrame_ = false;
     std::unordered_map<std::uint64_t, unsigned> lists_;  // kept geometry id -> display list
     KeptPicture kept_;
+    Geometry batch_;  // the vertices of one batch of an instanced item's copies
 };

@@ -338,7 +338,7 @@ void WebGlRenderer::draw(const Frame& frame) {
     glUniformMatrix4fv(loc_.projection, 1, GL_FALSE, projection);
     for (const DrawItem& item : frame.items) {
         if (!item.geometry || item.geometry->count <= 0) continue;
-        if (frame.smoothLines && item.geometry->primitive == Primitive::lines) drawSmoothLines(frame, item);
+        if (frame.smoothLines && !item.instances && item.geometry->primitive == Primitive::lines) drawSmoothLines(frame, item);
         else drawItem(frame, item);
     }
 
@@ -358,7 +358,7 @@ void WebGlRenderer::draw(const Frame& frame) {
     // Text is the page's: a back end without fonts leaves frame.texts to its platform.
     for (const DrawItem& item : frame.overlay) {
         if (!item.geometry || item.geometry->count <= 0) continue;
-        if (frame.smoothLines && item.geometry->primitive == Primitive::lines) drawSmoothLines(frame, item);
+        if (frame.smoothLines && !item.instances && item.geometry->primitive == Primitive::lines) drawSmoothLines(frame, item);
         else drawItem(frame, item);
     }
     forgetUnusedBuffers(frame);
@@ -366,7 +366,7 @@ void WebGlRenderer::draw(const Frame& frame) {
 
 // The uniforms and constant attributes both programs share: modelview, lighting, and the
 // item's colour and normal where the geometry has none of its own.
-void WebGlRenderer::setItemUniforms(const Frame& frame, const DrawItem& item, bool lines) {
+void WebGlRenderer::setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, bool lines) {
     const Locations& at = lines ? lineLoc_ : loc_;
     float modelview[16];
     toFloats(item.modelview, modelview);
@@ -378,7 +378,6 @@ void WebGlRenderer::setItemUniforms(const Frame& frame, const DrawItem& item, bo
         normalMatrix(item.modelview, normals);
         glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, normals);
     }
-    const Geometry& g = *item.geometry;
     if (g.colours.empty()) {
         glDisableVertexAttribArray(kColour);
         glVertexAttrib4f(kColour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
@@ -391,7 +390,21 @@ void WebGlRenderer::setItemUniforms(const Frame& frame, const DrawItem& item, bo
 }
 
 void WebGlRenderer::drawItem(const Frame& frame, const DrawItem& item) {
-    const Geometry& g = *item.geometry;
+    if (item.instances) {
+        // The copies' vertices from the shared mesh, a batch at a time through the stream
+        // buffers, so memory stays at one batch however many copies there are.
+        const std::vector<Instance>& copies = *item.instances;
+        const size_t batch = instanceBatch(*item.geometry);
+        for (size_t first = 0; first < copies.size(); first += batch) {
+            expandInstances(*item.geometry, copies, first, batch, batch_);
+            drawGeometry(frame, item, batch_);
+        }
+        return;
+    }
+    drawGeometry(frame, item, *item.geometry);
+}
+
+void WebGlRenderer::drawGeometry(const Frame& frame, const DrawItem& item, const Geometry& g) {
     glUseProgram(program_);
     glDisableVertexAttribArray(kOther);
     glDisableVertexAttribArray(kCorner);
@@ -399,7 +412,7 @@ void WebGlRenderer::drawItem(const Frame& frame, const DrawItem& item) {
     // Browsers draw aliased lines one pixel wide whatever is asked; the call is kept for those that can.
     glLineWidth(item.lineWidth);
     bindGeometry(g);
-    setItemUniforms(frame, item, false);
+    setItemUniforms(frame, item, g, false);
     glDrawArrays(glPrimitive(g.primitive), 0, g.count);
 }
 
@@ -436,7 +449,7 @@ void WebGlRenderer::drawSmoothLines(const Frame& frame, const DrawItem& item) {
         glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
         glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
-    setItemUniforms(frame, item, true);
+    setItemUniforms(frame, item, g, true);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads.index);
     glDrawElements(GL_TRIANGLES, quads.indexCount, GL_UNSIGNED_INT, nullptr);
 }

@@ -53,8 +53,9 @@ private:
     void setUp();
     void beginFrame(const Frame& frame);
     void drawItem(const Frame& frame, const DrawItem& item);
+    void drawGeometry(const Frame& frame, const DrawItem& item, const Geometry& g);
     void drawSmoothLines(const Frame& frame, const DrawItem& item);
-    void setItemUniforms(const Frame& frame, const DrawItem& item, bool lines);
+    void setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, bool lines);
     const LineQuads& quadsFor(const Geometry& g);
     void bindGeometry(const Geometry& g);
     const Buffers& buffersFor(const Geometry& g);
@@ -71,6 +72,7 @@ private:
     std::unordered_map<std::uint64_t, Buffers> kept_;  // kept geometry id -> its buffers
     std::unordered_map<std::uint64_t, LineQuads> keptQuads_;  // kept lines id -> their quads
     LineQuads streamQuads_;      // smooth lines drawn once
+    Geometry batch_;             // the vertices of one batch of an instanced item's copies
     unsigned lineProgram_ = 0;   // smooth lines
     // Rotation film: this frame is drawn into work_, then shown; kept_ holds the last
     // finished picture (the two swap when a frame keeps its picture).
