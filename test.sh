@@ -15,15 +15,12 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install_deps.sh"
 jobs="$(nproc)"
-# Most windowed tests wait on their X server, the program or xdotool rather than on a core:
-# one test more than there are cores keeps the cores busy.
-test_jobs=$((jobs + 1))
 build_suite() {
   local dir=$1; shift
   cmake -S "$here" -B "$here/$dir" "$@" >/dev/null
   cmake --build "$here/$dir" -j"$jobs" >/dev/null
 }
-test_suite() { (cd "$here/$1" && ctest --output-on-failure -j"$test_jobs"); }
+test_suite() { (cd "$here/$1" && ctest --output-on-failure -j"$jobs"); }
 status=0
 plain=0
 [ "${1:-}" = "--plain" ] && plain=1
