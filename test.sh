@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: first under AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), then the plain Release build (build/).
-# Every windowed test runs on a virtual X server of its own (tests/with_xvfb.sh). Then the
-# CIF reader's fuzz target (clang, libFuzzer with ASan and UBSan, build-fuzz/) for 60 s over
-# the seeds in data/cif, tests/unit/cif and tests/fuzz/regressions; an input it finds a
-# fault with is written into tests/fuzz/regressions/ (keep it there: the unit tests read
-# every file of that folder). Then the web build (build-web/): its unit tests under node and
-# the page in headless Chromium.
+# Every windowed test runs on a virtual X server of its own (tests/with_xvfb.sh). While the
+# Release build's tests run, the CIF reader's fuzz target (clang, libFuzzer with ASan and
+# UBSan, build-fuzz/) is built and run for 60 s over the seeds in data/cif, tests/unit/cif and
+# tests/fuzz/regressions: those tests mostly wait on their X server, so the fuzzer takes a
+# core they leave idle. An input it finds a fault with is written into
+# tests/fuzz/regressions/ (keep it there: the unit tests read every file of that folder).
+# Then the web build (build-web/): its unit tests under node and the page in headless Chromium.
 # Exit status 0 only when every test of every build passed and the fuzzer found nothing.
 #   ./test.sh            every build
 #   ./test.sh --plain    no sanitizer build and no fuzzing (quicker while developing)
@@ -14,19 +15,20 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install_deps.sh"
 jobs="$(nproc)"
-run_suite() {
+build_suite() {
   local dir=$1; shift
   cmake -S "$here" -B "$here/$dir" "$@" >/dev/null
   cmake --build "$here/$dir" -j"$jobs" >/dev/null
-  (cd "$here/$dir" && ctest --output-on-failure -j"$jobs")
 }
+test_suite() { (cd "$here/$1" && ctest --output-on-failure -j"$jobs"); }
 status=0
-if [ "${1:-}" != "--plain" ]; then
+plain=0
+[ "${1:-}" = "--plain" ] && plain=1
+if [ $plain -eq 0 ]; then
   echo "== sanitizer build (ASan + UBSan) =="
-  run_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEISSENBERG_SANITIZE=ON -DWEISSENBERG_BENCH=OFF || status=1
+  { build_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEISSENBERG_SANITIZE=ON -DWEISSENBERG_BENCH=OFF &&
+    test_suite build-asan; } || status=1
 fi
-echo "== Release build =="
-run_suite build -DCMAKE_BUILD_TYPE=Release || status=1
 # The CIF reader under libFuzzer, bounded in time, memory and time per input.
 run_fuzz() {
   local dir="$here/build-fuzz"
@@ -42,9 +44,26 @@ run_fuzz() {
   fi
   grep -E "^Done [0-9]+ runs" "$dir/fuzz.log" || true
 }
-if [ "${1:-}" != "--plain" ]; then
+echo "== Release build =="
+if build_suite build -DCMAKE_BUILD_TYPE=Release; then
+  if [ $plain -eq 0 ]; then
+    fuzz_out="$(mktemp)"
+    run_fuzz >"$fuzz_out" 2>&1 &
+    fuzz_pid=$!
+  fi
+  test_suite build || status=1
+else
+  status=1
+fi
+if [ $plain -eq 0 ]; then
   echo "== fuzzing the CIF reader (clang, libFuzzer, ASan + UBSan, 60 s) =="
-  run_fuzz || status=1
+  if [ -n "${fuzz_pid:-}" ]; then
+    wait "$fuzz_pid" || status=1
+    cat "$fuzz_out"
+    rm -f "$fuzz_out"
+  else
+    run_fuzz || status=1
+  fi
 fi
 # The web page: the unit tests as WebAssembly under node, the page in headless Chromium.
 echo "== web build (WebAssembly, headless Chromium) =="

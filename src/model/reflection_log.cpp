@@ -2,7 +2,7 @@
 #include "model/reflection_log.h"
 
 void appendReflection(ReflectionLog& log, int h, int k, int l, double angle, double ordinate) {
-    if (log.count() >= kLogCapacity) return;
+    if (log.count() >= log.capacity) return;
     log.logH.push_back(h);
     log.logK.push_back(k);
     log.logL.push_back(l);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-// Room for exactly this many reflections (a full turn of a 25 Å cell at 0.71 Å logs some
-// three million); further ones are not logged. About 28 bytes each.
+// The program's log has room for exactly this many reflections (a full turn of a 25 Å cell
+// at 0.71 Å logs some three million); further ones are not logged. About 28 bytes each.
 constexpr int kLogCapacity = 4000000;
 
 // Parallel columns; entries 0..count()-1 are valid.
@@ -20,10 +20,12 @@ struct ReflectionLog {
                                       //   (-1, 1]; not finite when the ray has no azimuth
     std::uint64_t revision = 0;       // bumped by every append and clear: anything derived from
                                       //   the log (a spot index) is stale when it differs
+    int capacity = kLogCapacity;      // the most entries it takes; clearing keeps it (a test
+                                      //   sets a small one to reach a full log quickly)
     int count() const { return static_cast<int>(logH.size()); }
 };
 
-// Appends one entry; does nothing once the log holds kLogCapacity entries.
+// Appends one entry; does nothing once the log holds `capacity` entries.
 void appendReflection(ReflectionLog& log, int h, int k, int l, double angle, double ordinate);
 
 // Empties the log. The columns keep their memory, so a spin that refills it allocates nothing.

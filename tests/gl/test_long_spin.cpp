@@ -1,6 +1,8 @@
 // A long spin in the real windows with both films fed, until the reflection log is full and
 // well beyond: the memory stays flat, the films keep drawing, and the time a spin step takes
-// at a full log is printed (a figure, not a check).
+// at a full log is printed (a figure, not a check). The log's bound is set small here, so the
+// sanitizer build reaches a full log in seconds; a spin step at the program's own bound of
+// four million entries is timed by the benchmark.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,7 +44,8 @@ long residentBytes() {
 
 // One step of the spin as the toolkit runs it: the idle callback, then turns of the toolkit
 // until the main window and both films have redrawn. False if they did not within ten
-// seconds (at a full log of four million entries a step takes some 70 ms here).
+// seconds (even at a full log of the program's four million entries a step takes some 70 ms
+// in the Release build).
 bool spinStep() {
     const int main = mainRedrawCount(), rotation = rotationRedraws, weissenberg = weissenbergRedraws;
     onIdleSpin();
@@ -93,10 +96,15 @@ double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
+// The log's bound in this test: some twenty times what the spin logs before the log is
+// filled by copies, far below the program's, so each film draws it quickly under the sanitizers.
+constexpr int kTestLogCapacity = 40000;
+
 }  // namespace
 
 TEST(LongSpin, FullLogAndBeyondKeepsMemoryFlatAndTheFilmsDrawing) {
     resetScene();
+    app.session.log.capacity = kTestLogCapacity;
     // Both films beside the main window, counted at every redraw.
     onSpecialKey(GLUT_KEY_F7, 0, 0);
     const int rotation = app.rotationWindow;
@@ -137,7 +145,7 @@ TEST(LongSpin, FullLogAndBeyondKeepsMemoryFlatAndTheFilmsDrawing) {
     const double perStepSmallLog = secondsSince(smallLogStart) / steps;
     const int seen = app.session.log.count();
     ASSERT_GT(seen, 0);
-    const int prefill = kLogCapacity - 400;
+    const int prefill = kTestLogCapacity - 400;
     ReflectionLog& log = app.session.log;
     for (int i = seen; i < prefill; ++i) {
         const int from = i % seen;
@@ -145,11 +153,11 @@ TEST(LongSpin, FullLogAndBeyondKeepsMemoryFlatAndTheFilmsDrawing) {
                          log.filmOrdinate[from]);
     }
     steps = 0;
-    while (app.session.log.count() < kLogCapacity && steps < 2000) {
+    while (app.session.log.count() < kTestLogCapacity && steps < 2000) {
         ASSERT_TRUE(spinStep()) << "step " << steps << " at log " << app.session.log.count();
         ++steps;
     }
-    ASSERT_EQ(app.session.log.count(), kLogCapacity) << "the spin did not fill the log";
+    ASSERT_EQ(app.session.log.count(), kTestLogCapacity) << "the spin did not fill the log";
 
     // Settle: the film arrays reach their full size at the first redraws of a full log.
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(spinStep());
@@ -167,7 +175,7 @@ TEST(LongSpin, FullLogAndBeyondKeepsMemoryFlatAndTheFilmsDrawing) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kBeyond; ++i) {
         ASSERT_TRUE(spinStep()) << "step " << i << " beyond the full log";
-        ASSERT_EQ(app.session.log.count(), kLogCapacity);
+        ASSERT_EQ(app.session.log.count(), kTestLogCapacity);
         ASSERT_EQ(app.session.rotationOpen, 1) << "step " << i;
         ASSERT_EQ(app.session.weissenbergOpen, 1) << "step " << i;
     }
@@ -205,7 +213,7 @@ TEST(LongSpin, FullLogAndBeyondKeepsMemoryFlatAndTheFilmsDrawing) {
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(spinStep());
     const double perStepWithSphere = secondsSince(sphereStart) / 20;
 
-    std::printf("long spin: %.1f ms a step with a small log, %.1f ms at a full log (main window and both "
-                "films, wire sphere off), %.1f ms at a full log with the wire sphere shown\n",
-                perStepSmallLog * 1000, perStep * 1000, perStepWithSphere * 1000);
+    std::printf("long spin: %.1f ms a step with a small log, %.1f ms at a full log of %d entries (main window "
+                "and both films, wire sphere off), %.1f ms there with the wire sphere shown\n",
+                perStepSmallLog * 1000, perStep * 1000, kTestLogCapacity, perStepWithSphere * 1000);
 }

@@ -1,4 +1,5 @@
-// The reflection log: appending in order, the exact capacity, clearing.
+// The reflection log: appending in order, the exact capacity (the program's and one set for
+// a test), clearing.
 #include <gtest/gtest.h>
 
 #include "model/reflection_log.h"
@@ -24,4 +25,17 @@ TEST(ReflectionLog, AppendsInOrderStopsAtCapacityAndClears) {
     EXPECT_EQ(log.count(), 0);
     appendReflection(log, 5, 5, 5, 0.0, 0.0);
     EXPECT_EQ(log.logH[0], 5);
+}
+
+// A bound set for a test: the log takes exactly that many, and clearing keeps the bound.
+TEST(ReflectionLog, SmallerCapacityHoldsAcrossClearing) {
+    ReflectionLog log;
+    log.capacity = 1000;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 1200; ++i) appendReflection(log, i % 7, 0, 0, 1.0, 0.0);
+        ASSERT_EQ(log.count(), 1000);
+        EXPECT_EQ(log.logH[999], 999 % 7);
+        clearReflectionLog(log);
+        EXPECT_EQ(log.capacity, 1000);
+    }
 }
