@@ -66,7 +66,9 @@ private:
     Geometry batch_;  // the vertices of one batch of an instanced item's copies
     // The still item's kept layers as textures (behind, front, over), each at least the
     // window's size.
-    StillPictures stillMode_ = StillPictures::automatic;
+    // Off until a kept picture gives back the same pixels as the lines: today it differs by a
+    // level or two on some pixels, so a picture would not come back bit for bit after a switch.
+    StillPictures stillMode_ = StillPictures::never;
     bool softwareRenderer_ = false;
     bool anyTextureSize_ = false;  // the GL takes textures of any size, not only powers of two
     StillPictureState still_;

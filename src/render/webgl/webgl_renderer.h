@@ -100,7 +100,9 @@ private:
     int viewportLoc_ = -1, halfWidthLoc_ = -1;
     // The still item's kept layers (behind, front, the whole over white), one texture each of
     // the canvas's size, and the program that lays them pixel for pixel.
-    StillPictures stillMode_ = StillPictures::automatic;
+    // Off until a kept picture gives back the same pixels as the lines: today it differs by a
+    // level or two on some pixels, so a picture would not come back bit for bit after a switch.
+    StillPictures stillMode_ = StillPictures::never;
     bool softwareRenderer_ = false;
     StillPictureState still_;
     StillStep lastStillStep_ = StillStep::draw;
