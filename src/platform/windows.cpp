@@ -199,10 +199,7 @@ public:
         RgbaImage image;
         image.width = frame.width;
         image.height = frame.height;
-        image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        image.pixels = Gl11Renderer::readPixels(image.width, image.height);
         if (current != 0) glutSetWindow(current);
         return image;
     }

@@ -173,8 +173,6 @@ void Gl11Renderer::drawKept(const Geometry& g) {
 void Gl11Renderer::buildStillPictures(const Frame& frame, const DrawItem& item) {
     std::vector<unsigned char> pictures[4];
     const double centre = stillCentreDepth(frame, item);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
     for (int v = 0; v < 4; ++v) {
         const bool nearHalf = v >= 2;
         const float white = v % 2 == 1 ? 1.0f : 0.0f;
@@ -182,8 +180,7 @@ void Gl11Renderer::buildStillPictures(const Frame& frame, const DrawItem& item) 
         glClearDepth(nearHalf ? centre : 1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawItem(frame, item);
-        pictures[v].resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
-        glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, pictures[v].data());
+        pictures[v] = readPixels(frame.width, frame.height);
     }
     glClearDepth(1.0);
     measureBlend(frame);
@@ -448,8 +445,13 @@ void Gl11Renderer::keepPicture(const Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
     kept_.width = frame.width;
     kept_.height = frame.height;
-    kept_.rgba.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+    kept_.rgba = readPixels(frame.width, frame.height);
+}
+
+std::vector<unsigned char> Gl11Renderer::readPixels(int width, int height) {
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, kept_.rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
 }

@@ -28,6 +28,9 @@ public:
     // Leaves the matrix mode at GL_MODELVIEW.
     void draw(const Frame& frame);
 
+    // The back buffer's pixels of the bottom-left width x height, RGBA rows bottom first.
+    static std::vector<unsigned char> readPixels(int width, int height);
+
     // Whether the still item (the wire sphere) is kept as a picture while its key stays
     // (still_picture.h): on a software renderer only (automatic), always, or never.
     enum class StillPictures { automatic, always, never };
