@@ -275,14 +275,16 @@ function attachHover(canvas, index) {
 }
 
 // A film hears its buttons at press and release, as the desktop's film windows do: the left
-// freezes both films, the right empties the log.
+// freezes both films (in exercise mode it selects the spot to index), the right empties the log.
 function attachFilmMouse(selector, film) {
   const canvas = $(selector);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   for (const type of ['pointerdown', 'pointerup']) {
     canvas.addEventListener(type, (event) => {
       event.preventDefault();
-      if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button);
+      const [x, y] = canvasPixel(canvas, event);
+      const state = type === 'pointerdown' ? 0 : 1;
+      if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button, state, x, y);
     });
   }
   attachHover(canvas, film);

@@ -127,7 +127,7 @@ void addBottomScale(Frame& frame, const PixelScale& px, const std::vector<double
 }
 
 void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
-    addColourKey(frame, px, tableRows(kRotationColours));
+    if (!s.exercise.on) addColourKey(frame, px, tableRows(kRotationColours));
     const FilmRedraw redraw = filmRedrawForReading(s);
     std::vector<double> xs;
     std::vector<std::string> texts;
@@ -154,10 +154,10 @@ void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
     addBottomScale(frame, px, xs, texts);
 }
 
-void addWeissenbergLegend(Frame& frame, const PixelScale& px) {
+void addWeissenbergLegend(const Session& s, Frame& frame, const PixelScale& px) {
     std::vector<Row> rows = tableRows(kWeissenbergColours);
     rows.push_back({"h = k = 0: wie der Punkt davor", kBlack, false});
-    addColourKey(frame, px, rows);
+    if (!s.exercise.on) addColourKey(frame, px, rows);
     std::vector<double> xs;
     std::vector<std::string> texts;
     for (int degrees = -180; degrees <= 180; degrees += 45) {
@@ -183,7 +183,7 @@ void addFilmLegend(const Session& s, Film film, Frame& frame) {
     if (s.showLegend == 0 || frame.width <= 0 || frame.height <= 0) return;
     const PixelScale px{2.0 / frame.width, 2.0 / frame.height};
     if (film == Film::rotation) addRotationLegend(s, frame, px);
-    else addWeissenbergLegend(frame, px);
+    else addWeissenbergLegend(s, frame, px);
 }
 
 Frame decoratedFrame(const Session& s, const Film* film, Frame frame, const std::string& label, int pointerX,

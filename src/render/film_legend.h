@@ -1,4 +1,5 @@
-// The films' legend and scales, switched on by the session's showLegend: the colour code in
+// The films' legend and scales, switched on by the session's showLegend: the colour code (not
+// in exercise mode) in
 // a box at the top left (on the Weissenberg film with its rule for h = k = 0), the layer
 // lines' l along the bottom of the rotation film, and the crystal angle in degrees along the
 // bottom of the Weissenberg film. They go into the frame's overlay, never into the film's

@@ -100,6 +100,12 @@ void pointerMoved(ViewHost& host, const Session& s, ViewState& view, bool inside
 // one): the label and the title. True when the label changed. Never takes a step.
 bool updateHover(ViewHost& host, const Session& s, ViewState& view);
 
+// A mouse button in a film view at pixel (x, y) from the top left, pressed (state 0) or
+// released (1). In exercise mode a left press selects the spot drawn nearest (within the
+// hover reach) for the student to index and freezes nothing; otherwise the film mouse
+// command (left freezes both films, right empties the log) and the titles that follow.
+void filmMouse(ViewHost& host, Session& s, ViewState& view, int button, int state, int x, int y);
+
 // A film that drew a picture and no longer follows the main view: a left click froze it, or a
 // newer window of its kind took its place.
 bool filmFrozen(const Session& s, const ViewState& view);

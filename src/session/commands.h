@@ -3,6 +3,7 @@
 // A command changes the session and says in its Effects what the windows must do.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct Effects {
     bool redrawFilm = false;          // the film window the command came from redraws
     bool repaint = false;             // every window shows its last picture again with the present
                                       //   legend; nothing is scanned or logged
+    bool redrawAll = false;           // every view builds its picture anew (the films' look changed);
+                                      //   a film that was frozen follows the main window again
+    bool titles = false;              // every view's title may have changed (the exercise's score)
     bool save = false;                // every open window's picture and the log go to files
     bool quit = false;                // every window goes and the program ends with status 0
     std::vector<std::string> console; // lines for standard output, without the newline
@@ -50,19 +54,23 @@ std::string hiddenLatticePointsLine(const Session& s);
 // start; the lattice points hidden when the limiting sphere holds more than kDenseLatticePoints.
 Session newSession(const Crystal& crystal, double lambda);
 
-// A character key; `shift` is true when Shift alone is held.
+// A character key; `shift` is true when Shift alone is held. While an answer is open
+// (session/exercise.h) every character key belongs to it and none is a command.
+
 Effects keyCommand(Session& s, unsigned char key, bool shift);
-// A special key (SpecialKey codes; any other code only redraws).
+// A special key (SpecialKey codes; any other code only redraws); none while an answer is open.
 Effects specialKeyCommand(Session& s, int key, bool shift);
 // A pop-up menu entry's value: its low 8 bits as a character key, then (unless that ended
-// the command) the whole value as a special key; Shift never counts.
+// the command) the whole value as a special key; Shift never counts. An open answer is
+// closed first: a menu entry is a command, never typing.
 Effects menuCommand(Session& s, int value);
 
 // Main window mouse: a button press (state 0) or release (state 1) at pixel (x, y).
 Effects mouseCommand(Session& s, int button, int state, int x, int y);
 // Main window mouse moved with a button held.
 Effects motionCommand(Session& s, int x, int y);
-// Film window mouse: left (0) freezes both films, right (2) empties the log.
+// Film window mouse: left (0) freezes both films (not in exercise mode, where it selects a
+// spot: render/view_state.h), right (2) empties the log.
 Effects filmMouseCommand(Session& s, int button);
 
 // The main window got a new size: the camera starts afresh with the window's aspect ratio.
@@ -104,6 +112,12 @@ bool beginRotationFilmRedraw(Session& s, bool named);
 double rotationFilmRadius(const Session& s);
 // A Weissenberg film is about to redraw; the named window follows the main window from now on.
 void beginWeissenbergFilmRedraw(Session& s, bool named);
+
+// The length (Å) of the shortest lattice translation along the rotation axis (laboratory z)
+// as the crystal lies now: the axis the layer lines of a rotation photograph give. None when
+// no translation u a + v b + w c with |u|, |v|, |w| <= 3 lies along it (then the films show
+// no layer lines).
+std::optional<double> axisAlongRotationAxis(const Session& s);
 
 // The camera's box for the present wavelength (the box ±1.05·ewaldDiameter), as at start.
 void resetCamera(Session& s);

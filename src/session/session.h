@@ -8,6 +8,7 @@
 #include "model/ewald_scan.h"
 #include "model/matrix.h"
 #include "model/reflection_log.h"
+#include "session/exercise.h"
 
 // The values the lattice points and the Ewald sphere were last built with: they are built at
 // start-up and by F5, and a wavelength step rebuilds them for the new sphere at once; a
@@ -70,6 +71,9 @@ struct Session {
     ReflectionLog log;           // every reflection found, in order
     int drawnReflectionsCutSaid = 0;  // 1 once the console said that a step found more
                                       //   reflections than the main picture draws
+
+    // ---- the lesson's exercises ------------------------------------------------------------
+    Exercise exercise;           // exercise mode, the answer being typed, the score, the reflection marked
 
     // ---- mouse drag in the main window ---------------------------------------------------
     int dragButton = 0;          // button of the latest mouse event (0 left, 1 middle, 2 right)

@@ -29,13 +29,14 @@ inline constexpr const char* kHelpText =
     "b: Legende und Skalen der Filme ein/aus\n"
     "p: Bilder und Protokoll speichern\n"
     "i: Intensitaeten (Atome aus einer CIF-Datei) ein/aus\n"
+    "u: Uebung (Flecken indizieren), f: einen Reflex suchen\n"
     "Menue: rechte Maustaste";
 
 inline constexpr const char* kMenuDivider = "________________________________";
 
 struct MenuEntry {
     const char* caption;
-    int value;  // for menuCommand: function-key code, a letter ('x', 'b', 'p'), Escape (27) or 0 for a divider
+    int value;  // for menuCommand: function-key code, a letter ('x', 'b', 'p', 'u'), Escape (27) or 0 for a divider
 };
 
 inline constexpr MenuEntry kMenuEntries[] = {
@@ -55,6 +56,10 @@ inline constexpr MenuEntry kMenuEntries[] = {
     {"Achsen ein/aus(x)", 120},
     {"Legende und Skalen ein/aus(b)", 'b'},
     {"Bilder und Protokoll speichern(p)", 'p'},
+    {kMenuDivider, 0},
+    {"Uebung ein/aus(u)", 'u'},
+    {"Reflex suchen, Markierung weg(f)", 'f'},
+    {"Uebung: Achse entlang der Drehachse(g)", 'g'},
     {kMenuDivider, 0},
     {"Beenden (q,ESC)", 27},
 };

@@ -234,13 +234,12 @@ EMSCRIPTEN_KEEPALIVE void wbMotion(int x, int y) {
     applyEffects(motionCommand(web.session, x, y));
 }
 
-// Film mouse: film 1 rotation, 2 Weissenberg; button 0 left, 2 right.
-EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button) {
+// Film mouse: film 1 rotation, 2 Weissenberg; button 0 left, 2 right; state 0 pressed, 1
+// released; canvas pixels.
+EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button, int state, int x, int y) {
     if (!accepting() || (film != 1 && film != 2)) return;
     filmInHand = static_cast<ViewKind>(film);
-    applyEffects(filmMouseCommand(web.session, button));
-    // A left click freezes both films: their captions say so until each draws itself again.
-    showTitles(host, web.session);
+    if (ViewState* v = host.filmView(filmInHand)) filmMouse(host, web.session, *v, button, state, x, y);
 }
 
 // The pointer over a canvas (0 main, 1 rotation, 2 Weissenberg) without a button held, at
@@ -312,7 +311,9 @@ EMSCRIPTEN_KEEPALIVE const char* wbState() {
         << ",\"logCount\":" << s.log.count() << ",\"showEwaldSphere\":" << s.showEwaldSphere
         << ",\"showLatticePoints\":" << s.showLatticePoints << ",\"showAxes\":" << s.showAxes
         << ",\"lighting\":" << s.lighting << ",\"ewaldDiameter\":" << s.ewaldDiameter
-        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount() << "}";
+        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount()
+        << ",\"exercise\":" << s.exercise.on << ",\"answered\":" << s.exercise.answered
+        << ",\"right\":" << s.exercise.right << ",\"typing\":" << (s.exercise.typing != AnswerKind::none) << "}";
     returned = out.str();
     return returned.c_str();
 }
