@@ -65,10 +65,13 @@ int runExport(Session session, const ExportOptions& options) {
     s.currentLayer = options.layer;
     s.rotationOpen = 1;
     s.weissenbergOpen = 1;
+    // A worksheet: spots in one colour, no colour code.
+    if (options.exercise) setExerciseMode(s.exercise, true);
 
     const long steps = std::lround(options.turnDegrees / kSpinDegrees);
-    std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht\n",
-                options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer);
+    std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n",
+                options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer,
+                options.exercise ? ", als Arbeitsblatt" : "");
     // The main window's picture at the start, then one spin step and one picture after another.
     const auto scanLogAndSay = [&s] {
         const std::string line = scanAndLog(s);

@@ -24,7 +24,8 @@ constexpr const char* kExportLogFile = kLogFile;
 
 // Runs the export with the session as newSession made it from the command line, into
 // options.dir (made, with its parents, when missing), turning options.turnDegrees (>= 0) in
-// spin steps of 0.3 degrees, the Weissenberg film of options.layer. Console:
+// spin steps of 0.3 degrees, the Weissenberg film of options.layer; with options.exercise
+// every picture in the exercise look (a worksheet: one spot colour, no colour code). Console:
 // what is done, the progress in percent every few seconds, one line per file written; an
 // error as a German line (and the old files left as they were). Returns the exit status: 0
 // when every file was written, else 1.

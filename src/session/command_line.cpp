@@ -187,11 +187,11 @@ std::string usageText(const std::string& programName) {
     return "Aufruf:\n"
            "  " + programName + " a b c alpha beta gamma lambda [Raumgruppe]\n"
            "  " + programName + " --cif DATEI lambda\n"
-           "  " + programName + " --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
+           "  " + programName + " --export VERZEICHNIS [--turn GRAD] [--layer N] [--uebung] (Werte wie oben)\n"
            "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
            "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
            "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
-           "einer CIF-Datei.\n";
+           "einer CIF-Datei. --uebung: die Filme als Arbeitsblatt (eine Farbe, ohne Farbcode).\n";
 }
 
 bool runsWithoutWindow(int argc, char** argv) {
@@ -212,6 +212,10 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
         if (a == "--help") {
             r.kind = StartRequest::Kind::help;
             return r;
+        }
+        if (a == "--uebung") {
+            r.exportOptions.exercise = true;
+            continue;
         }
         if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block") {
             if (!hasNext) return failed("Nach " + a + " fehlt ein Wert.");
@@ -241,6 +245,8 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
         }
         values.push_back(a);
     }
+    if (r.exportOptions.exercise && !r.exportRun)
+        return failed("--uebung gilt nur mit --export VERZEICHNIS (ein Arbeitsblatt ohne Fenster).");
     // A file named *.cif in the first place reads as --cif FILE.
     if (!cifGiven && !values.empty() && values[0].size() > 4 &&
         (values[0].compare(values[0].size() - 4, 4, ".cif") == 0 ||

@@ -1,6 +1,6 @@
 // Reading the command line: the crystal by its values (a b c alpha beta gamma lambda [space
 // group as number or symbol, a symbol also in several values]) or from a CIF file (--cif FILE lambda), and the headless export
-// (--export DIR [--turn DEGREES] [--layer N]); with a clear German message for every value
+// (--export DIR [--turn DEGREES] [--layer N] [--uebung]); with a clear German message for every value
 // that cannot be used.
 #pragma once
 
@@ -15,6 +15,7 @@ struct ExportOptions {
     std::string dir;            // where the pictures and the log are written
     double turnDegrees = 360.0; // how far the crystal turns from its start orientation
     int layer = 0;              // layer of the Weissenberg photograph
+    bool exercise = false;      // --uebung: the pictures in the exercise look (a worksheet)
 };
 
 struct StartRequest {

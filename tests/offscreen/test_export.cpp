@@ -153,6 +153,34 @@ TEST(Export, IntensityLookChangesTheSpotSizes) {
     fs::remove_all(fs::path(freshDir("usual")).parent_path());
 }
 
+// The worksheet (--uebung): both films with every spot in one colour, that of the cross; the
+// usual look of the same turn has several.
+TEST(Export, WorksheetFilmsHaveOneSpotColour) {
+    for (const bool worksheet : {false, true}) {
+        Session session = startCrystal();
+        ExportOptions options;
+        options.dir = freshDir(worksheet ? "worksheet" : "coloured").string();
+        options.turnDegrees = 90;
+        options.exercise = worksheet;
+        ASSERT_EQ(runExport(session, options), 0);
+        for (const char* name : {kExportRotationFile, kExportWeissenbergFile}) {
+            RgbaImage image;
+            ASSERT_TRUE(decodePng(fileBytes(fs::path(options.dir) / name), &image)) << name;
+            std::map<std::vector<unsigned char>, int> colours;  // not white
+            for (size_t i = 0; i < image.pixels.size(); i += 4)
+                if (image.pixels[i] != 255 || image.pixels[i + 1] != 255 || image.pixels[i + 2] != 255)
+                    ++colours[{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]}];
+            if (worksheet) {
+                EXPECT_EQ(colours.size(), 1u) << name;
+                EXPECT_GT(colours.begin()->second, 1100) << name << ": the cross and the spots";
+            } else {
+                EXPECT_GT(colours.size(), 2u) << name;
+            }
+        }
+    }
+    fs::remove_all(fs::path(freshDir("worksheet")).parent_path());
+}
+
 namespace {
 
 // `weissenberg --export dir --turn degrees 5 5 5 90 90 90 1.5418` as a user runs it, in a

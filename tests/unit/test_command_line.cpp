@@ -159,6 +159,7 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
         {{"--export", "out", "5", "5"}, "Fuer --export fehlen Werte"},
         {{"--export", "out", "--turn", "-5"}, "Ungueltiger Wert fuer --turn: \"-5\"."},
         {{"--export", "out", "--layer", "1.5"}, "Ungueltiger Wert fuer --layer: \"1.5\"."},
+        {{"--uebung", "5", "5", "5", "90", "90", "90", "1.5"}, "--uebung gilt nur mit --export"},
     };
     for (const Case& c : cases) {
         const StartRequest r = read(c.args);
@@ -207,5 +208,9 @@ TEST(CommandLine, CifFilesAndExportOptions) {
     EXPECT_EQ(e.exportOptions.dir, "out dir");
     EXPECT_EQ(e.exportOptions.turnDegrees, 90);
     EXPECT_EQ(e.exportOptions.layer, -1);
+    EXPECT_FALSE(e.exportOptions.exercise);
     EXPECT_EQ(e.spaceGroup.number, 14);
+    const StartRequest worksheet = read({"--export", "out", "5", "5", "5", "90", "90", "90", "1.5418", "--uebung"});
+    ASSERT_EQ(worksheet.kind, StartRequest::Kind::run) << worksheet.error;
+    EXPECT_TRUE(worksheet.exportOptions.exercise);
 }
