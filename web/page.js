@@ -198,7 +198,8 @@ async function startFromForm(event) {
 // ---- keys ---------------------------------------------------------------------------------
 
 // Keys are the program's wherever the focus is, except while typing in the form, while a
-// dialog is open, or with Control, Alt or Meta held (the browser's own shortcuts).
+// dialog is open, or with Control, Alt or Meta held (the browser's own shortcuts). Return and
+// the space bar on a focused button press it, unless the program has an answer open.
 function onKeyDown(event) {
   if ($('#message').open) return;
   if (!$('#popup-menu').hidden) {
@@ -207,7 +208,8 @@ function onKeyDown(event) {
   }
   const target = event.target;
   if (target.matches && target.matches('input, textarea, select')) return;
-  if (target.matches && target.matches('button') && (event.key === 'Enter' || event.key === ' ')) return;
+  if (target.matches && target.matches('button') && (event.key === 'Enter' || event.key === ' ')
+      && !Module._wbAnswerOpen()) return;
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   const shift = event.shiftKey ? 1 : 0;
   if (event.key in SPECIAL_KEYS) {

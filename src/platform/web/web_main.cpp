@@ -295,6 +295,10 @@ EMSCRIPTEN_KEEPALIVE const char* wbMenuEntries() {
 
 EMSCRIPTEN_KEEPALIVE const char* wbHelpText() { return kHelpText; }
 
+// 1 while an answer is being typed: then Return and the space bar are the answer's, even
+// with a button of the page in focus.
+EMSCRIPTEN_KEEPALIVE int wbAnswerOpen() { return accepting() && web.session.exercise.typing != AnswerKind::none; }
+
 EMSCRIPTEN_KEEPALIVE const char* wbLogCsv() {
     returned = reflectionLogCsv(web.session);
     return returned.c_str();
