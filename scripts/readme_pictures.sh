@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless export (no display needed): the three views
-# of the start crystal and of NaCl after a 90 degree turn, into docs/pictures/.
+# of the start crystal and of NaCl after a 90 degree turn, and NaCl's worksheet (--uebung),
+# into docs/pictures/.
 #   scripts/readme_pictures.sh
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,4 +20,5 @@ export_set() {
 }
 export_set start 5 5 5 90 90 90 1.5418
 export_set nacl --cif "$here/data/cif/nacl.cif" 1.5418
+export_set uebung --uebung --cif "$here/data/cif/nacl.cif" 1.5418
 echo "Pictures in $out"
