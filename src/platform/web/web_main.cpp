@@ -297,7 +297,7 @@ EMSCRIPTEN_KEEPALIVE const char* wbHelpText() { return kHelpText; }
 
 // 1 while an answer is being typed: then Return and the space bar are the answer's, even
 // with a button of the page in focus.
-EMSCRIPTEN_KEEPALIVE int wbAnswerOpen() { return accepting() && web.session.exercise.typing != AnswerKind::none; }
+EMSCRIPTEN_KEEPALIVE int wbAnswerOpen() { return accepting() && keysTypeAnswer(web.session); }
 
 EMSCRIPTEN_KEEPALIVE const char* wbLogCsv() {
     returned = reflectionLogCsv(web.session);
@@ -317,7 +317,7 @@ EMSCRIPTEN_KEEPALIVE const char* wbState() {
         << ",\"lighting\":" << s.lighting << ",\"ewaldDiameter\":" << s.ewaldDiameter
         << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount()
         << ",\"exercise\":" << s.exercise.on << ",\"answered\":" << s.exercise.answered
-        << ",\"right\":" << s.exercise.right << ",\"typing\":" << (s.exercise.typing != AnswerKind::none) << "}";
+        << ",\"right\":" << s.exercise.right << ",\"typing\":" << keysTypeAnswer(s) << "}";
     returned = out.str();
     return returned.c_str();
 }
