@@ -166,8 +166,12 @@ TEST(Export, WorksheetFilmsHaveOneSpotColour) {
         for (const char* name : {kExportRotationFile, kExportWeissenbergFile}) {
             RgbaImage image;
             ASSERT_TRUE(decodePng(fileBytes(fs::path(options.dir) / name), &image)) << name;
+            // The film itself: the picture's top kExportPictureSize rows, the last ones here (bottom
+            // row first); anything under the film is no film.
             std::map<std::vector<unsigned char>, int> colours;  // not white
-            for (size_t i = 0; i < image.pixels.size(); i += 4)
+            const size_t filmBytes = size_t{4} * static_cast<size_t>(image.width) * kExportPictureSize;
+            ASSERT_GE(image.pixels.size(), filmBytes) << name;
+            for (size_t i = image.pixels.size() - filmBytes; i < image.pixels.size(); i += 4)
                 if (image.pixels[i] != 255 || image.pixels[i + 1] != 255 || image.pixels[i + 2] != 255)
                     ++colours[{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]}];
             if (worksheet) {
