@@ -19,6 +19,8 @@
 #include "render/main_frame.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr double kProgressSeconds = 2.0;  // between two progress lines
@@ -63,8 +65,8 @@ int runExport(Session session, const ExportOptions& options) {
     // following the main window (the rotation film latches its radius when it draws).
     clearReflectionLog(s.log);
     s.currentLayer = options.layer;
-    s.rotationOpen = 1;
-    s.weissenbergOpen = 1;
+    s.rotationOpen = true;
+    s.weissenbergOpen = true;
     // A worksheet: spots in one colour, no colour code.
     if (options.exercise) setExerciseMode(s.exercise, true);
 
@@ -132,3 +134,5 @@ int runExport(Session session, const ExportOptions& options) {
     std::fflush(stdout);
     return 0;
 }
+
+}  // namespace weissenberg

@@ -6,6 +6,8 @@
 
 #include "model/vec3.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr double kRingPixels = 8;       // radius of a ring
@@ -142,3 +144,5 @@ void addExerciseMarks(const Session& s, const Film* film, Frame& frame) {
         frame.texts.push_back({line, x, y, kBlack, TextAlign::left});
     }
 }
+
+}  // namespace weissenberg

@@ -9,6 +9,8 @@
 #include "render/frame.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 // Two spots whose centres lie this near (pixels) are one spot to the eye.
 constexpr double kSameSpotPixels = 1.5;
 
@@ -22,3 +24,5 @@ std::vector<MillerTriple> reflectionsAtSpot(const Session& s, Film film, float x
 // the selected spot, and rings around the reflection to find (its lattice point in the main
 // view, each of its logged spots on a film).
 void addExerciseMarks(const Session& s, const Film* film, Frame& frame);
+
+}  // namespace weissenberg

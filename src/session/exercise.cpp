@@ -10,6 +10,8 @@
 
 #include "session/command_line.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr unsigned char kReturn = 13;
@@ -181,3 +183,5 @@ std::string answerLine(const Exercise& e) {
 std::string indicesText(const MillerTriple& m) {
     return "(" + std::to_string(m.h) + " " + std::to_string(m.k) + " " + std::to_string(m.l) + ")";
 }
+
+}  // namespace weissenberg

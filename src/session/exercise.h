@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace weissenberg {
+
 // Miller indices of one reflection.
 struct MillerTriple {
     int h = 0, k = 0, l = 0;
@@ -108,3 +110,5 @@ std::string answerLine(const Exercise& e);
 
 // "(1 -1 0)".
 std::string indicesText(const MillerTriple& m);
+
+}  // namespace weissenberg

@@ -8,6 +8,8 @@
 #include "session/commands.h"
 #include "session/exercise.h"
 
+using namespace weissenberg;
+
 namespace {
 
 constexpr unsigned char kReturn = 13, kEscape = 27, kBackspace = 8, kTab = 9;

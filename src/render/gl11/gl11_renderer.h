@@ -12,6 +12,8 @@
 #include "render/frame.h"
 #include "render/still_picture.h"
 
+namespace weissenberg {
+
 // Bitmap text as the desktop toolkit draws it. The renderer takes one only where a toolkit
 // is running; without one (the off-screen export) it draws no text.
 struct BitmapFont {
@@ -71,7 +73,7 @@ private:
     // window's size.
     // Off until a kept picture gives back the same pixels as the lines: today it differs by a
     // level or two on some pixels, so a picture would not come back bit for bit after a switch.
-    StillPictures stillMode_ = StillPictures::never;
+    StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
     bool anyTextureSize_ = false;  // the GL takes textures of any size, not only powers of two
     StillPictureState still_;
@@ -80,3 +82,5 @@ private:
     BlendTable blend_;  // this GL's layer blend, measured at the first build
     int stillTextureWidth_ = 0, stillTextureHeight_ = 0;  // pixels
 };
+
+}  // namespace weissenberg

@@ -20,6 +20,8 @@
 #include "render/frame.h"
 #include "render/still_picture.h"
 
+namespace weissenberg {
+
 class WebGlRenderer {
 public:
     WebGlRenderer() = default;
@@ -102,7 +104,7 @@ private:
     // the canvas's size, and the program that lays them pixel for pixel.
     // Off until a kept picture gives back the same pixels as the lines: today it differs by a
     // level or two on some pixels, so a picture would not come back bit for bit after a switch.
-    StillPictures stillMode_ = StillPictures::never;
+    StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
     StillPictureState still_;
     StillStep lastStillStep_ = StillStep::draw;
@@ -113,3 +115,5 @@ private:
     } stillLoc_;
     BlendTable blend_;  // this GL's layer blend, measured at the first build
 };
+
+}  // namespace weissenberg
