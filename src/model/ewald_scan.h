@@ -44,6 +44,7 @@ struct ScanInput {
     int currentLayer = 0;              // centre layer of the scan
     int allLayers = 1;                 // 1: every layer that meets the limiting sphere; 0: only currentLayer
     Mat4 orientation = identityMatrix();  // crystal frame to laboratory frame
+    double tolerance = kOnSphereTolerance;  // a point counts when its distance from the surface is below it
 };
 
 struct LatticeHit {

@@ -17,5 +17,6 @@ void clearReflectionLog(ReflectionLog& log) {
     log.logL.clear();
     log.logAngle.clear();
     log.filmOrdinate.clear();
+    clearCrossingTable(log.crossings);
     ++log.revision;
 }

@@ -71,8 +71,8 @@ int runExport(Session session, const ExportOptions& options) {
                 options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer);
     // The main window's picture at the start, then one spin step and one picture after another.
     const auto scanLogAndSay = [&s] {
-        const std::string line = scanAndLog(s);
-        if (!line.empty()) std::printf("%s\n", line.c_str());
+        const std::string text = scanAndLog(s);
+        if (!text.empty()) std::printf("%s\n", text.c_str());
     };
     scanLogAndSay();
     using Clock = std::chrono::steady_clock;
@@ -120,6 +120,12 @@ int runExport(Session session, const ExportOptions& options) {
             return 1;
         }
     files.push_back(std::move(logFile));
+    FileToSave crossingFile;
+    crossingFile.suffix = kExportCrossingTableFile;
+    crossingFile.produce = [&s](const ByteSink& sink) {
+        return writeCrossingTableCsv(s.log.crossings, s.crystal, filmCamera(s), sink);
+    };
+    files.push_back(std::move(crossingFile));
     if (!replaceFileSet(options.dir, files, &error)) {
         fail(error);
         return 1;

@@ -153,6 +153,32 @@ void resetView(Session& s, bool shift) {
     if (loadableExtent(e)) loadBox(s, e, e);
 }
 
+// The crossings of the sphere during the turn from the previous step's orientation to the
+// present one, into the log's crossing table: only for a turn at the same sphere and layers,
+// of at most kMaxCrossingTurnDegrees. The candidates are the scan's points within the reach
+// of the turn. True when the table became full now.
+bool addTurnCrossings(Session& s, const ScanInput& in) {
+    CrossingTable& table = s.log.crossings;
+    const ScanKey& before = s.scanKey;
+    const bool sameScene = before.taken && before.ewaldDiameter == s.ewaldDiameter &&
+                           before.allLayers == s.allLayers && (s.allLayers != 0 || before.currentLayer == s.currentLayer);
+    Vec3 axis;
+    double angle = 0.0;
+    const bool turn = sameScene && before.orientation != s.orientation &&
+                      turnBetween(before.orientation, s.orientation, &axis, &angle) &&
+                      angle <= radians(kMaxCrossingTurnDegrees);
+    if (!table.started) {
+        const Mat4& m = turn ? before.orientation : s.orientation;
+        table.started = true;
+        table.startAngle = std::atan2(m[1], m[0]);
+    }
+    if (!turn) return false;
+    ScanInput wide = in;
+    wide.tolerance = kOnSphereTolerance + crossingReach(s.ewaldDiameter, angle);
+    scanEwaldSphere(wide, s.crossingScan);
+    return addCrossings(table, before.orientation, s.orientation, s.ewaldDiameter, s.crossingScan.hits);
+}
+
 }  // namespace
 
 std::string formatted(const char* format, double v) {
@@ -365,6 +391,7 @@ std::string scanAndLog(Session& s) {
     in.orientation = s.orientation;
     scanEwaldSphere(in, s.lastScan);
     const ScanResult& r = s.lastScan;
+    const bool tableFull = addTurnCrossings(s, in);
     // Every point on the sphere is logged, in scan order, but the origin, which lies on the
     // sphere at every orientation. Its film ordinate is the azimuth of its diffracted ray now.
     for (const LatticeHit& hit : r.hits) {
@@ -373,7 +400,8 @@ std::string scanAndLog(Session& s) {
         appendReflection(s.log, hit.h, hit.k, hit.l, r.crystalAngle, azimuthOrdinate(u.x, u.y, s.ewaldDiameter));
     }
     s.scanKey = {true, s.orientation, s.ewaldDiameter, s.currentLayer, s.allLayers, s.log.count()};
-    if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return "";
+    const std::string fullLine = tableFull ? crossingTableFullLine(s) : std::string();
+    if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return fullLine;
     s.drawnReflectionsCutSaid = 1;
     char line[320];
     std::snprintf(line, sizeof line,
@@ -381,7 +409,13 @@ std::string scanAndLog(Session& s) {
                   "gezeichnet werden nur %zu davon (Kugeln und Strahlen), gleichmaessig ausgewaehlt, "
                   "da mehr zu viel Speicher und Zeichenzeit kostet.",
                   r.hits.size(), kMaxDrawnReflections);
-    return line;
+    return fullLine.empty() ? std::string(line) : std::string(line) + "\n" + fullLine;
+}
+
+std::string crossingTableFullLine(const Session& s) {
+    return "Die Reflextabelle ist voll (" + std::to_string(s.log.crossings.capacity) +
+           " Durchgaenge durch die Ewaldkugel): weitere Durchgaenge werden nicht aufgenommen; "
+           "z leert Protokoll und Tabelle.";
 }
 
 bool stepDue(const Session& s) {
@@ -410,4 +444,11 @@ double rotationFilmRadius(const Session& s) {
 
 void beginWeissenbergFilmRedraw(Session& s, bool named) {
     if (named) s.weissenbergOpen = 1;
+}
+
+FilmCamera filmCamera(const Session& s) {
+    FilmCamera camera;
+    camera.diameterMm = s.cameraDiameterMm;
+    camera.weissenbergLayer = s.currentLayer;
+    return camera;
 }

@@ -84,7 +84,12 @@ constexpr size_t kMaxDrawnReflections = 100000;
 // s.lastScan and logs every point found but the origin, with its film ordinate. Returns the
 // console line that says the picture draws only some of the step's reflections, the first
 // time a step finds more than kMaxDrawnReflections (once a run); else an empty text.
+// Also adds the crossings of the turn since the previous step to the log's crossing table;
+// when that table became full, its console line follows (after a newline when there are two).
 std::string scanAndLog(Session& s);
+
+// The console line that says the crossing table is full.
+std::string crossingTableFullLine(const Session& s);
 
 // Whether the crystal's orientation, the wavelength, the layer mode or the log changed since
 // the latest step (or no step was taken yet): only then does a new step find anything new.
@@ -104,6 +109,10 @@ bool beginRotationFilmRedraw(Session& s, bool named);
 double rotationFilmRadius(const Session& s);
 // A Weissenberg film is about to redraw; the named window follows the main window from now on.
 void beginWeissenbergFilmRedraw(Session& s, bool named);
+
+// The camera the films are measured on: the session's diameter, the Weissenberg film's
+// 1 mm per 2 degrees, its screen at the current layer.
+FilmCamera filmCamera(const Session& s);
 
 // The camera's box for the present wavelength (the box ±1.05·ewaldDiameter), as at start.
 void resetCamera(Session& s);
