@@ -31,6 +31,7 @@ StartedSession startSession(const StartRequest& request) {
                     formatted("%f ", r.alphaStar) + formatted("%f ", r.betaStar) + formatted("%f", r.gammaStar));
     if (request.cif) lines.push_back("CIF-Datei " + request.cifPath + ", Datenblock " + request.cif->blockName);
     started.session = newSession(crystal, request.lambda);
+    started.session.cameraDiameterMm = request.cameraDiameterMm;
     const std::string cut = rangeCutLine(started.session);
     if (!cut.empty()) lines.push_back(cut);
     const std::string hidden = hiddenLatticePointsLine(started.session);

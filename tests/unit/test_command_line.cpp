@@ -159,6 +159,8 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
         {{"--export", "out", "5", "5"}, "Fuer --export fehlen Werte"},
         {{"--export", "out", "--turn", "-5"}, "Ungueltiger Wert fuer --turn: \"-5\"."},
         {{"--export", "out", "--layer", "1.5"}, "Ungueltiger Wert fuer --layer: \"1.5\"."},
+        {{"--kamera-mm", "0", "5", "5", "5", "90", "90", "90", "1.5"}, "Ungueltiger Wert fuer --kamera-mm: \"0\"."},
+        {{"--kamera-mm", "mm", "5", "5", "5", "90", "90", "90", "1.5"}, "Ungueltiger Wert fuer --kamera-mm: \"mm\"."},
     };
     for (const Case& c : cases) {
         const StartRequest r = read(c.args);
@@ -201,11 +203,13 @@ TEST(CommandLine, CifFilesAndExportOptions) {
     EXPECT_NE(missing.error.find("/nonexistent/x.cif"), std::string::npos) << missing.error;
 
     const StartRequest e = read({"--export", "out dir", "--turn", "90", "--layer", "-1", "5", "5", "5", "90", "90",
-                                 "90", "1.5418", "14"});
+                                 "90", "1.5418", "14", "--kamera-mm", "114,6"});
     ASSERT_EQ(e.kind, StartRequest::Kind::run) << e.error;
     EXPECT_TRUE(e.exportRun);
     EXPECT_EQ(e.exportOptions.dir, "out dir");
     EXPECT_EQ(e.exportOptions.turnDegrees, 90);
     EXPECT_EQ(e.exportOptions.layer, -1);
     EXPECT_EQ(e.spaceGroup.number, 14);
+    EXPECT_EQ(e.cameraDiameterMm, 114.6);
+    EXPECT_EQ(read({"5", "5", "5", "90", "90", "90", "1.5418"}).cameraDiameterMm, 57.3);
 }
