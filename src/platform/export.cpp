@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/file_error_text.h"
+#include "model/caption_strip.h"
 #include "model/png_image.h"
 #include "model/safe_file.h"
 #include "platform/offscreen_gl.h"
@@ -17,6 +18,7 @@
 #include "render/gl11/gl11_renderer.h"
 #include "render/log_table.h"
 #include "render/main_frame.h"
+#include "render/picture_caption.h"
 #include "session/commands.h"
 
 namespace {
@@ -28,13 +30,22 @@ void fail(const std::string& text) {
     std::fflush(stdout);
 }
 
-// The picture the renderer just drew, as PNG bytes.
-std::vector<unsigned char> drawnPng(const OffscreenGl& gl) {
+// The picture the renderer just drew, as PNG bytes, with its caption under it and in its
+// text chunks. A caption without its font leaves the strip blank and says so once.
+std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, const std::string& title) {
     RgbaImage image;
     image.width = gl.width();
     image.height = gl.height();
     image.pixels = gl.readRgba();
-    return encodePng(image);
+    const PictureCaption caption = pictureCaption(s, title);
+    RgbaImage captioned;
+    std::string error;
+    static bool fontMissingSaid = false;
+    if (!withCaptionStrip(image, caption.lines, &captioned, &error) && !fontMissingSaid) {
+        std::printf("%s\n", error.c_str());
+        fontMissingSaid = true;
+    }
+    return withPngTexts(encodePng(captioned), captionTexts(caption));
 }
 
 }  // namespace
@@ -94,19 +105,19 @@ int runExport(Session session, const ExportOptions& options) {
     MainSceneGeometry scene;
     updateMainSceneGeometry(s, scene);
     mainRenderer.draw(mainFrame(s, scene, size, size));
-    files.push_back({kExportMainFile, drawnPng(gl)});
+    files.push_back({kExportMainFile, drawnPng(gl, s, kMainWindowTitle)});
 
     Gl11Renderer rotationRenderer;
     FilmPoints rotationPoints;
     const bool keepTraces = beginRotationFilmRedraw(s, true);
     rotationRenderer.draw(rotationFilmFrame(s, size, size, keepTraces, true, rotationPoints));
-    files.push_back({kExportRotationFile, drawnPng(gl)});
+    files.push_back({kExportRotationFile, drawnPng(gl, s, kRotationWindowTitle)});
 
     Gl11Renderer weissenbergRenderer;
     FilmPoints weissenbergPoints;
     beginWeissenbergFilmRedraw(s, true);
     weissenbergRenderer.draw(weissenbergFilmFrame(s, size, size, weissenbergPoints));
-    files.push_back({kExportWeissenbergFile, drawnPng(gl)});
+    files.push_back({kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer))});
 
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave logFile;

@@ -6,6 +6,7 @@
 
 #include "render/film_legend.h"
 #include "render/log_table.h"
+#include "render/picture_caption.h"
 #include "render/pointer_label.h"
 #include "session/user_texts.h"
 
@@ -173,7 +174,8 @@ std::vector<FileToSave> filesToSave(ViewHost& host, const Session& s) {
         if (!view || !view->hasFrame) continue;
         Frame frame = view->lastFrame;
         frame.keepPicture = false;  // a saved picture keeps nothing for the window's traces
-        files.push_back({std::string("-") + p.name, encodePng(host.readPicture(*view, shownFrame(s, *view, frame, false)))});
+        const std::vector<unsigned char> png = encodePng(host.readPicture(*view, shownFrame(s, *view, frame, false)));
+        files.push_back({std::string("-") + p.name, withPngTexts(png, captionTexts(pictureCaption(s, view->title)))});
     }
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave log;

@@ -353,15 +353,19 @@ try {
 
     // ---- saving: the pictures and the log as downloads -----------------------------------------
     await page.evaluate(`window.downloads = [];
-      Module.page.download = (name, type, bytes) => window.downloads.push({ name, type, head: [...bytes.slice(0, 8)] });`);
+      Module.page.download = (name, type, bytes) => window.downloads.push({ name, type, head: [...bytes.slice(0, 8)],
+        titled: new TextDecoder('latin1').decode(bytes.slice(0, 400)).includes('tEXtTitle\0Reziprokes Gitter') });`);
     await page.key('F8');
     await frames();
     await page.key('p');
     const downloads = await page.evaluate('window.downloads');
     assert.deepEqual(downloads.map((d) => d.name),
-      ['weissenberg-001-haupt.png', 'weissenberg-001-weissenberg.png', 'weissenberg-001-protokoll.csv']);
+      ['weissenberg-001-haupt.png', 'weissenberg-001-weissenberg.png', 'weissenberg-001-protokoll.csv',
+        'weissenberg-001-reflexe.csv']);
     for (const d of downloads.slice(0, 2)) assert.deepEqual(d.head, [137, 80, 78, 71, 13, 10, 26, 10], d.name);
+    assert.ok(downloads[0].titled, 'the main picture names itself in its text chunks');
     assert.equal(String.fromCharCode(...downloads[2].head), 'h,k,l,kr');
+    assert.equal(String.fromCharCode(...downloads[3].head), 'h,k,l,wi');
     // NaCl has atoms: the log's last column is |F| of every entry's reflection.
     for (let turns = 0; turns < 40 && (await state()).logCount === 0; ++turns) await page.key('ArrowLeft');
     const naclLog = (await page.evaluate('Module.page.logCsv()')).trim().split('\n');
