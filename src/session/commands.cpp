@@ -153,32 +153,6 @@ void resetView(Session& s, bool shift) {
     if (loadableExtent(e)) loadBox(s, e, e);
 }
 
-// The crossings of the sphere during the turn from the previous step's orientation to the
-// present one, into the log's crossing table: only for a turn at the same sphere and layers,
-// of at most kMaxCrossingTurnDegrees. The candidates are the scan's points within the reach
-// of the turn. True when the table became full now.
-bool addTurnCrossings(Session& s, const ScanInput& in) {
-    CrossingTable& table = s.log.crossings;
-    const ScanKey& before = s.scanKey;
-    const bool sameScene = before.taken && before.ewaldDiameter == s.ewaldDiameter &&
-                           before.allLayers == s.allLayers && (s.allLayers != 0 || before.currentLayer == s.currentLayer);
-    Vec3 axis;
-    double angle = 0.0;
-    const bool turn = sameScene && before.orientation != s.orientation &&
-                      turnBetween(before.orientation, s.orientation, &axis, &angle) &&
-                      angle <= radians(kMaxCrossingTurnDegrees);
-    if (!table.started) {
-        const Mat4& m = turn ? before.orientation : s.orientation;
-        table.started = true;
-        table.startAngle = std::atan2(m[1], m[0]);
-    }
-    if (!turn) return false;
-    ScanInput wide = in;
-    wide.tolerance = kOnSphereTolerance + crossingReach(s.ewaldDiameter, angle);
-    scanEwaldSphere(wide, s.crossingScan);
-    return addCrossings(table, before.orientation, s.orientation, s.ewaldDiameter, s.crossingScan.hits);
-}
-
 }  // namespace
 
 std::string formatted(const char* format, double v) {
@@ -391,7 +365,7 @@ std::string scanAndLog(Session& s) {
     in.orientation = s.orientation;
     scanEwaldSphere(in, s.lastScan);
     const ScanResult& r = s.lastScan;
-    const bool tableFull = addTurnCrossings(s, in);
+    const bool tableFull = addTurnCrossings(s);
     // Every point on the sphere is logged, in scan order, but the origin, which lies on the
     // sphere at every orientation. Its film ordinate is the azimuth of its diffracted ray now.
     for (const LatticeHit& hit : r.hits) {
@@ -410,6 +384,33 @@ std::string scanAndLog(Session& s) {
                   "da mehr zu viel Speicher und Zeichenzeit kostet.",
                   r.hits.size(), kMaxDrawnReflections);
     return fullLine.empty() ? std::string(line) : std::string(line) + "\n" + fullLine;
+}
+
+bool addTurnCrossings(Session& s) {
+    ScanInput in;
+    in.crystal = &s.crystal;
+    in.ewaldDiameter = s.ewaldDiameter;
+    in.currentLayer = s.currentLayer;
+    in.allLayers = s.allLayers;
+    in.orientation = s.orientation;
+    CrossingTable& table = s.log.crossings;
+    const ScanKey& before = s.scanKey;
+    const bool sameScene = before.taken && before.ewaldDiameter == s.ewaldDiameter &&
+                           before.allLayers == s.allLayers && (s.allLayers != 0 || before.currentLayer == s.currentLayer);
+    Vec3 axis;
+    double angle = 0.0;
+    const bool turn = sameScene && before.orientation != s.orientation &&
+                      turnBetween(before.orientation, s.orientation, &axis, &angle) &&
+                      angle <= radians(kMaxCrossingTurnDegrees);
+    if (!table.started) {
+        const Mat4& m = turn ? before.orientation : s.orientation;
+        table.started = true;
+        table.startAngle = std::atan2(m[1], m[0]);
+    }
+    if (!turn) return false;
+    in.tolerance = kOnSphereTolerance + crossingReach(s.ewaldDiameter, angle);
+    scanEwaldSphere(in, s.crossingScan);
+    return addCrossings(table, before.orientation, s.orientation, s.ewaldDiameter, s.crossingScan.hits);
 }
 
 std::string crossingTableFullLine(const Session& s) {

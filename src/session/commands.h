@@ -88,6 +88,13 @@ constexpr size_t kMaxDrawnReflections = 100000;
 // when that table became full, its console line follows (after a newline when there are two).
 std::string scanAndLog(Session& s);
 
+// The crossings of the sphere during the turn from the latest step's orientation (scanKey)
+// to the present one, into the log's crossing table (the part of scanAndLog that keeps it):
+// only for a turn at the same sphere and layers, of at most kMaxCrossingTurnDegrees; the
+// candidates are the points a scan finds within the reach of the turn. True when the table
+// became full now.
+bool addTurnCrossings(Session& s);
+
 // The console line that says the crossing table is full.
 std::string crossingTableFullLine(const Session& s);
 
