@@ -11,6 +11,8 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+namespace weissenberg {
+
 namespace {
 
 constexpr float kFontPixels = 14.0f;  // em height of the caption's letters
@@ -115,3 +117,5 @@ bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& 
     }
     return true;
 }
+
+}  // namespace weissenberg

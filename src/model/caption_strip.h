@@ -7,6 +7,8 @@
 
 #include "model/png_image.h"
 
+namespace weissenberg {
+
 // The font of the caption (Debian fonts-dejavu-core).
 constexpr const char* kCaptionFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kCaptionLinePixels = 17;  // from one baseline to the next
@@ -17,3 +19,5 @@ constexpr int kCaptionMarginPixels = 6; // above the first line, below the last 
 // has the strip without text, and *error says why (German).
 bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& lines, RgbaImage* out,
                       std::string* error);
+
+}  // namespace weissenberg

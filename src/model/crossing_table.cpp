@@ -7,6 +7,8 @@
 #include <numeric>
 #include <string>
 
+namespace weissenberg {
+
 const char* const kCrossingCsvHeader =
     "h,k,l,winkel_grad,d_angstroem,zwei_theta_grad,zeta,xi,drehkristall_x_mm,drehkristall_y_mm,"
     "weissenberg_x_mm,weissenberg_y_mm,betrag_f";
@@ -166,3 +168,5 @@ bool writeCrossingTableCsv(const CrossingTable& table, const Crystal& crystal, c
     }
     return out.empty() || sink(out.data(), out.size());
 }
+
+}  // namespace weissenberg

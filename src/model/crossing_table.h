@@ -12,6 +12,8 @@
 #include "model/film_geometry.h"
 #include "model/matrix.h"
 
+namespace weissenberg {
+
 // The table has room for this many crossings; further ones are not kept (a full turn of a
 // 25 Å cell at 0.71 Å has some 700000). 56 bytes each.
 constexpr int kCrossingCapacity = 1000000;
@@ -78,3 +80,5 @@ bool writeCrossingTableCsv(const CrossingTable& table, const Crystal& crystal, c
                            const std::function<bool(const void* data, std::size_t size)>& sink);
 
 extern const char* const kCrossingCsvHeader;
+
+}  // namespace weissenberg

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace weissenberg {
+
 double azimuthOrdinate(double ux, double uy, double ewaldDiameter) {
     // v = (atan2(s_x, s_y) + pi/2) / pi with s the ray from the sphere centre (D/2, 0, 0).
     double v = (std::atan2(ux - ewaldDiameter / 2, uy) + kPi / 2) / kPi;
@@ -54,3 +56,4 @@ double layerLineHeightMm(double zeta, double lambda, const FilmCamera& camera) {
 double axisFromLayerLine(int n, double heightMm, double lambda, const FilmCamera& camera) {
     return n * lambda / std::sin(std::atan(heightMm / (camera.diameterMm / 2)));
 }
+}  // namespace weissenberg

@@ -6,6 +6,8 @@
 
 #include "model/vec3.h"
 
+namespace weissenberg {
+
 // Azimuth of the diffracted ray s = (ux - ewaldDiameter/2, uy, uz) about the z axis, as a
 // film ordinate in (-1, 1]: the ray towards the reciprocal origin gives 0, along +x gives 1.
 // u is the reflection's reciprocal vector in the laboratory frame.
@@ -62,3 +64,4 @@ double layerLineHeightMm(double zeta, double lambda, const FilmCamera& camera);
 // The length of the axis along the rotation axis read from the height y (mm) of layer line n
 // (n != 0): c = n lambda / sin(atan(y / r)), in the unit of lambda.
 double axisFromLayerLine(int n, double heightMm, double lambda, const FilmCamera& camera);
+}  // namespace weissenberg

@@ -18,6 +18,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+namespace weissenberg {
+
 namespace {
 
 void appendBytes(void* context, void* data, int size) {
@@ -142,3 +144,4 @@ std::vector<PngText> pngTexts(const std::vector<unsigned char>& png) {
     }
     return out;
 }
+}  // namespace weissenberg

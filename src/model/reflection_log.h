@@ -7,6 +7,8 @@
 
 #include "model/crossing_table.h"
 
+namespace weissenberg {
+
 // The program's log has room for exactly this many reflections (a full turn of a 25 Å cell
 // at 0.71 Å logs some three million); further ones are not logged. About 28 bytes each.
 constexpr int kLogCapacity = 4000000;
@@ -34,3 +36,5 @@ void appendReflection(ReflectionLog& log, int h, int k, int l, double angle, dou
 
 // Empties the log and its crossing table. The columns keep their memory, so a spin that refills it allocates nothing.
 void clearReflectionLog(ReflectionLog& log);
+
+}  // namespace weissenberg

@@ -13,6 +13,8 @@
 #include "render/pointer_label.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr double kLinePixels = 15;     // text line height
@@ -251,7 +253,7 @@ bool layerLineAbscissa(const FilmRedraw& redraw, int l, double* x) {
 }
 
 void addFilmLegend(const Session& s, Film film, Frame& frame) {
-    if (s.showLegend == 0 || frame.width <= 0 || frame.height <= 0) return;
+    if (!s.showLegend || frame.width <= 0 || frame.height <= 0) return;
     const PixelScale px{2.0 / frame.width, 2.0 / frame.height};
     if (film == Film::rotation) addRotationLegend(s, frame, px);
     else addWeissenbergLegend(s, frame, px);
@@ -263,3 +265,5 @@ Frame decoratedFrame(const Session& s, const Film* film, Frame frame, const std:
     addPointerLabel(frame, label, pointerX, pointerY);
     return frame;
 }
+
+}  // namespace weissenberg

@@ -10,6 +10,8 @@
 #include "render/film_frame.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 enum class Film { rotation, weissenberg };
 
 // Film position of log entry i as the film draws it (the same single-precision values);
@@ -48,3 +50,5 @@ private:
 // the film's x and y as drawn, on the session's camera):
 // "(2 -1 0)  Winkel 37.5°  Schicht 0  x 9.3 mm  y 18.0 mm".
 std::string filmSpotLabel(const Session& s, Film film, int entry);
+
+}  // namespace weissenberg

@@ -5,6 +5,8 @@
 
 #include "render/frame.h"
 
+namespace weissenberg {
+
 namespace {
 
 std::string number(double v) {
@@ -54,3 +56,5 @@ PictureCaption pictureCaption(const Session& s, const std::string& title) {
 std::vector<PngText> captionTexts(const PictureCaption& caption) {
     return {{"Title", latin1FromUtf8(caption.title)}, {"Description", latin1FromUtf8(caption.description)}};
 }
+
+}  // namespace weissenberg

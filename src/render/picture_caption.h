@@ -9,6 +9,8 @@
 #include "model/png_image.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 struct PictureCaption {
     std::string title;               // UTF-8: the window's own title
     std::vector<std::string> lines;  // UTF-8, Greek letters as such
@@ -19,3 +21,5 @@ PictureCaption pictureCaption(const Session& s, const std::string& title);
 
 // Title and Description as PNG text chunks, in Latin-1.
 std::vector<PngText> captionTexts(const PictureCaption& caption);
+
+}  // namespace weissenberg

@@ -16,6 +16,8 @@
 #include "render/film_spots.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 struct Cell {
