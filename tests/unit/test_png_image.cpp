@@ -123,8 +123,9 @@ TEST(PngImage, TextChunksCarryTitleAndDescription) {
     RgbaImage image;
     ASSERT_TRUE(decodePng(png, &image));
     ASSERT_EQ(image.pixels.size(), sample().pixels.size());
-    for (size_t i = 0; i < image.pixels.size(); ++i)
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
         if (i % 4 != 3) EXPECT_EQ(image.pixels[i], sample().pixels[i]) << i;  // the window's picture is opaque
+    }
     EXPECT_EQ(withPngTexts(plain, {{"", "leer"}}), plain);
     EXPECT_EQ(withPngTexts(plain, {{std::string(80, 'k'), "zu lang"}}), plain);
 }
