@@ -296,6 +296,16 @@ EMSCRIPTEN_KEEPALIVE const char* wbMenuEntries() {
 
 EMSCRIPTEN_KEEPALIVE const char* wbHelpText() { return kHelpText; }
 
+// The running crystal's start values as JSON, for the page's address and form:
+// {"values": ["5", "5", "5", "90", "90", "90", "1.5418", "F m -3 m"], "groupCarried": true}.
+EMSCRIPTEN_KEEPALIVE const char* wbCrystalValues() {
+    const CrystalValues crystal = crystalValues(web.session);
+    returned = "{\"values\":[";
+    for (size_t i = 0; i < crystal.values.size(); ++i) returned += (i ? "," : "") + jsonString(crystal.values[i]);
+    returned += std::string("],\"groupCarried\":") + (crystal.groupCarried ? "true" : "false") + "}";
+    return returned.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* wbLogCsv() {
     returned = reflectionLogCsv(web.session);
     return returned.c_str();
@@ -312,7 +322,9 @@ EMSCRIPTEN_KEEPALIVE const char* wbState() {
         << ",\"logCount\":" << s.log.count() << ",\"showEwaldSphere\":" << s.showEwaldSphere
         << ",\"showLatticePoints\":" << s.showLatticePoints << ",\"showAxes\":" << s.showAxes
         << ",\"lighting\":" << s.lighting << ",\"ewaldDiameter\":" << s.ewaldDiameter
-        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount() << "}";
+        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount() << ",\"camera\":[";
+    for (int i = 0; i < 16; ++i) out << (i ? "," : "") << s.camera[i];
+    out << "]}";
     returned = out.str();
     return returned.c_str();
 }
