@@ -37,7 +37,6 @@ const SIDE_BY_SIDE_VIEW = 300;   // pixels: views narrower than this stand one u
 const VIEW_GAP = 8;              // pixels between the views, as the style sheet's gap
 const TAP_SLOP = 10;             // pixels a finger may move in a tap
 const LONG_PRESS_MS = 600;       // a finger held this long on a film is its left click
-const PINCH_STEP = 1.05;         // the zoom of one Page Up (Page Down: 0.95)
 // The address's part that names the CIF file the atoms came from (a file it cannot carry).
 const ATOMS_FROM = 'atome-aus';
 
@@ -310,14 +309,14 @@ function canvasPixel(canvas, event) {
 // turns it about the line of sight, the right one opens the pop-up menu. Fingers: one finger
 // drags as the left button; a tap (a finger down and up without moving) names the point under
 // it as the pointer does; two fingers drag as the middle button (their midpoint) and, spread
-// or pinched, zoom in steps of Page Up and Page Down.
+// or pinched, zoom by the change of their distance.
 function attachMainMouse() {
   const canvas = $('#main-view');
   let dragButton = -1;
   let dragAt = [0, 0];
   const fingers = new Map();   // pointerId -> canvas pixel of each finger on the view
   let tap = null;              // the one finger's start while it may still be a tap
-  let pinch = null;            // two fingers: { spread at their start, zoom steps taken }
+  let pinch = null;            // two fingers: { spread at their start, zoom since then }
   const press = (button, [x, y]) => {
     dragButton = button;
     dragAt = [x, y];
@@ -351,7 +350,7 @@ function attachMainMouse() {
         tap = null;
         release();
         const { middle, spread } = twoFingers();
-        pinch = { spread: Math.max(1, spread), steps: 0 };
+        pinch = { spread: Math.max(1, spread), zoom: 1 };
         press(1, middle);
       }
       return;
@@ -371,9 +370,10 @@ function attachMainMouse() {
       if (pinch && fingers.size >= 2 && dragButton === 1) {
         const { middle, spread } = twoFingers();
         move(middle);
-        const steps = Math.round(Math.log(spread / pinch.spread) / Math.log(PINCH_STEP));
-        for (; pinch.steps < steps; ++pinch.steps) Module._wbSpecialKey(SPECIAL_KEYS.PageUp, 0);
-        for (; pinch.steps > steps; --pinch.steps) Module._wbSpecialKey(SPECIAL_KEYS.PageDown, 0);
+        // The zoom since the fingers came down follows their spread exactly.
+        const zoom = Math.max(1, spread) / pinch.spread;
+        Module._wbZoom(zoom / pinch.zoom);
+        pinch.zoom = zoom;
       } else if (dragButton === 0) {
         const at = canvasPixel(canvas, event);
         if (tap && Math.hypot(at[0] - tap[0], at[1] - tap[1]) > TAP_SLOP) tap = null;

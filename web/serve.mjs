@@ -56,7 +56,10 @@ function compressedCopy(file, stat, acceptEncoding) {
     if (!accepted.has(encoding)) continue;
     try {
       const copy = statSync(file + suffix);
-      if (copy.isFile() && copy.mtimeMs >= stat.mtimeMs) return { encoding, file: file + suffix, stat: copy };
+      // (Whole seconds: brotli gives its copy the file's time without the fraction.)
+      if (copy.isFile() && Math.floor(copy.mtimeMs / 1000) >= Math.floor(stat.mtimeMs / 1000)) {
+        return { encoding, file: file + suffix, stat: copy };
+      }
     } catch { /* no such copy */ }
   }
   return null;

@@ -234,6 +234,11 @@ EMSCRIPTEN_KEEPALIVE void wbMotion(int x, int y) {
     applyEffects(motionCommand(web.session, x, y));
 }
 
+// Two fingers on the main view spread or pinched: the camera zooms by the factor.
+EMSCRIPTEN_KEEPALIVE void wbZoom(double factor) {
+    if (accepting()) applyEffects(zoomCommand(web.session, factor));
+}
+
 // Film mouse: film 1 rotation, 2 Weissenberg; button 0 left, 2 right.
 EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button) {
     if (!accepting() || (film != 1 && film != 2)) return;
@@ -311,7 +316,8 @@ EMSCRIPTEN_KEEPALIVE const char* wbLogCsv() {
     return returned.c_str();
 }
 
-// A few session values as JSON, for the page's status line and its tests.
+// A few session values as JSON, for the page's status line and its tests; the camera matrix
+// column by column.
 EMSCRIPTEN_KEEPALIVE const char* wbState() {
     const Session& s = web.session;
     std::ostringstream out;
