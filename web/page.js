@@ -49,6 +49,7 @@ let running = false;  // a crystal was started
 
 const page = {
   ready() {
+    performance.mark('weissenberg-ready');   // compiled and started: the first frame follows
     buildMenus();
     sizeCanvases();
     window.addEventListener('resize', sizeCanvases);

@@ -186,9 +186,10 @@ try {
       await tab.waitFor('document.querySelector("#message").open');
       await tab.waitFor('performance.getEntriesByName("weissenberg-first-frame").length');
       if (phone) {
-        const firstFrame = await tab.evaluate('performance.getEntriesByName("weissenberg-first-frame")[0].startTime');
-        console.log(`cold start on the phone: first frame ${firstFrame.toFixed(0)} ms after navigation, `
-          + `${(transferred / 1024).toFixed(0)} KB transferred (targets: 1000 ms, 300 KB)`);
+        const [ready, firstFrame] = await tab.evaluate(
+          '["weissenberg-ready", "weissenberg-first-frame"].map((n) => performance.getEntriesByName(n)[0].startTime)');
+        console.log(`cold start on the phone: first frame ${firstFrame.toFixed(0)} ms after navigation (program `
+          + `ready at ${ready.toFixed(0)} ms), ${(transferred / 1024).toFixed(0)} KB transferred (targets: 1000 ms, 300 KB)`);
         for (const file of ['weissenberg.wasm', 'weissenberg.js', 'page.js']) {
           assert.match(encodings.get(`${server.url}${file}`) ?? '', /^(br|gzip)$/, `${file} sent uncompressed`);
         }
@@ -530,6 +531,10 @@ try {
     await page.click(startButton.x + 5, startButton.y + 5);
     await page.waitFor('document.querySelector("#console").value.includes("CIF-Datei nacl.cif, Datenblock nacl")');
     assert.match(await consoleText(), /SPGN 225\nRaumgruppe F m -3 m\n0\.177299 0\.177299 0\.177299 {3}1\.570796 1\.570796 1\.570796\nCIF-Datei nacl.cif, Datenblock nacl\nNew aspect ratio: 520:520 = 1.000000\n$/);
+    // The form shows the file's values and group, the address names them and the file.
+    assert.deepEqual(await page.evaluate('[...new FormData(document.querySelector("#start-form")).values()].slice(0, 8)'),
+      ['5.6402', '5.6402', '5.6402', '90', '90', '90', '1.5418', 'F m -3 m']);
+    assert.equal(await page.evaluate('window.location.search'), '?5.6402,5.6402,5.6402,90,90,90,1.5418,F+m+-3+m&atome-aus=nacl.cif');
     s = await state();
     assert.ok(s.logCount < 50, 'the new crystal kept the old log');   // its first pictures log only a few
     assert.equal(s.rotationShown, 0, 'a new start keeps no film');
