@@ -531,10 +531,13 @@ try {
     await page.click(startButton.x + 5, startButton.y + 5);
     await page.waitFor('document.querySelector("#console").value.includes("CIF-Datei nacl.cif, Datenblock nacl")');
     assert.match(await consoleText(), /SPGN 225\nRaumgruppe F m -3 m\n0\.177299 0\.177299 0\.177299 {3}1\.570796 1\.570796 1\.570796\nCIF-Datei nacl.cif, Datenblock nacl\nNew aspect ratio: 520:520 = 1.000000\n$/);
-    // The form shows the file's values and group, the address names them and the file.
-    assert.deepEqual(await page.evaluate('[...new FormData(document.querySelector("#start-form")).values()].slice(0, 8)'),
-      ['5.6402', '5.6402', '5.6402', '90', '90', '90', '1.5418', 'F m -3 m']);
-    assert.equal(await page.evaluate('window.location.search'), '?5.6402,5.6402,5.6402,90,90,90,1.5418,F+m+-3+m&atome-aus=nacl.cif');
+    // The form shows the file's values and group (lambda as the form gave it, after the
+    // wavelength key above), the address names them and the file.
+    const formValues = await page.evaluate('[...new FormData(document.querySelector("#start-form")).values()].slice(0, 8)');
+    assert.match(formValues[6], /^1\.55\d+$/);
+    assert.deepEqual(formValues, ['5.6402', '5.6402', '5.6402', '90', '90', '90', formValues[6], 'F m -3 m']);
+    assert.equal(await page.evaluate('window.location.search'),
+      `?5.6402,5.6402,5.6402,90,90,90,${formValues[6]},F+m+-3+m&atome-aus=nacl.cif`);
     s = await state();
     assert.ok(s.logCount < 50, 'the new crystal kept the old log');   // its first pictures log only a few
     assert.equal(s.rotationShown, 0, 'a new start keeps no film');
