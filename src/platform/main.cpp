@@ -8,6 +8,8 @@
 #include "platform/export.h"
 #include "platform/startup.h"
 
+using namespace weissenberg;
+
 namespace {
 // --help and --export: no toolkit, as there may be no display at all.
 int runWithoutWindow(int argc, char** argv) {

@@ -17,6 +17,8 @@
 #include "session/start.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 namespace {
 
 // Too few values: tell the user how to start the program, then end with status 0.
@@ -82,3 +84,5 @@ void openMainWindow() {
     for (const MenuEntry& entry : kMenuEntries) glutAddMenuEntry(entry.caption, entry.value);
     glutAttachMenu(GLUT_RIGHT_BUTTON);
 }
+
+}  // namespace weissenberg

@@ -12,6 +12,8 @@
 
 #include "session/commands.h"
 
+namespace weissenberg {
+
 // Creates "Reziprokes Gitter" 520 x 520 at the left of the screen, registers its callbacks
 // and attaches the pop-up menu.
 void createMainWindow();
@@ -68,3 +70,5 @@ WindowPlace filmWindowPlace(int slot, int screenWidth);
 // and open flag if it is the window that the id names.
 void onRotationWindowClose();
 void onWeissenbergWindowClose();
+
+}  // namespace weissenberg

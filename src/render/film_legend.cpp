@@ -11,6 +11,8 @@
 #include "model/film_geometry.h"
 #include "render/pointer_label.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr double kLinePixels = 15;     // text line height
@@ -180,7 +182,7 @@ bool layerLineAbscissa(const FilmRedraw& redraw, int l, double* x) {
 }
 
 void addFilmLegend(const Session& s, Film film, Frame& frame) {
-    if (s.showLegend == 0 || frame.width <= 0 || frame.height <= 0) return;
+    if (!s.showLegend || frame.width <= 0 || frame.height <= 0) return;
     const PixelScale px{2.0 / frame.width, 2.0 / frame.height};
     if (film == Film::rotation) addRotationLegend(s, frame, px);
     else addWeissenbergLegend(frame, px);
@@ -192,3 +194,5 @@ Frame decoratedFrame(const Session& s, const Film* film, Frame frame, const std:
     addPointerLabel(frame, label, pointerX, pointerY);
     return frame;
 }
+
+}  // namespace weissenberg

@@ -13,6 +13,8 @@
 #include "model/matrix.h"
 #include "render/colours.h"
 
+namespace weissenberg {
+
 enum class Primitive { points, lines, triangles };
 
 struct Geometry {
@@ -100,3 +102,5 @@ struct Frame {
     std::vector<DrawItem> overlay;
     std::vector<TextItem> texts;
 };
+
+}  // namespace weissenberg

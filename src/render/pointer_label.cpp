@@ -1,6 +1,8 @@
 // The pointer's label as a text item.
 #include "render/pointer_label.h"
 
+namespace weissenberg {
+
 namespace {
 constexpr int kLabelOffsetPixels = 12;  // from the pointer to its label
 }  // namespace
@@ -24,3 +26,5 @@ std::string windowTitle(const std::string& ownTitle, bool frozen, const std::str
     if (!label.empty()) title += ":  " + label;
     return title;
 }
+
+}  // namespace weissenberg

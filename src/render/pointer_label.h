@@ -6,6 +6,8 @@
 
 #include "render/frame.h"
 
+namespace weissenberg {
+
 // A spot or lattice point this near the pointer (pixels) is named.
 constexpr double kHoverReachPixels = 6;
 
@@ -20,3 +22,5 @@ constexpr const char* kFrozenFilmNote = " (angehalten)";
 // What a window's or panel's title shows: its own title, the note of a frozen film, and the
 // name of what lies under the pointer.
 std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label);
+
+}  // namespace weissenberg

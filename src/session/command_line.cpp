@@ -10,6 +10,8 @@
 
 #include "model/crystal.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr size_t kCellValues = 7;  // a b c alpha beta gamma lambda; the values after them are the group
@@ -306,3 +308,5 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
     r.kind = StartRequest::Kind::run;
     return r;
 }
+
+}  // namespace weissenberg

@@ -10,6 +10,8 @@
 #include "model/lattice_system.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 StartedSession startSession(const StartRequest& request) {
     StartedSession started;
     std::vector<std::string>& lines = started.console;
@@ -91,3 +93,4 @@ CrystalValues crystalValues(const Session& s) {
     }
     return out;
 }
+}  // namespace weissenberg

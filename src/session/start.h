@@ -11,6 +11,8 @@
 #include "session/command_line.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 struct StartedSession {
     Session session;
     std::vector<std::string> console;  // lines without the newline
@@ -33,3 +35,5 @@ struct CrystalValues {
                                //   are no table group), so the values read back give P 1
 };
 CrystalValues crystalValues(const Session& s);
+
+}  // namespace weissenberg

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace weissenberg {
+
 // The windows' own titles (the web page's panel captions).
 inline constexpr const char* kMainWindowTitle = "Reziprokes Gitter";
 inline constexpr const char* kRotationWindowTitle = "Drehkristallaufnahme";
@@ -58,3 +60,5 @@ inline constexpr MenuEntry kMenuEntries[] = {
     {kMenuDivider, 0},
     {"Beenden (q,ESC)", 27},
 };
+
+}  // namespace weissenberg

@@ -13,6 +13,8 @@
 #include "platform/app.h"
 #include "platform/windows.h"
 
+using namespace weissenberg;
+
 namespace {
 // Windows on the X server whose title is exactly `title`.
 int windowsTitled(const std::string& title) {
@@ -71,7 +73,7 @@ protected:
     void TearDown() override {
         stubShift = false;
         glutIdleFunc(nullptr);
-        app.session.spinning = 0;
+        app.session.spinning = false;
     }
 };
 }  // namespace
