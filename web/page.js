@@ -44,6 +44,7 @@ let consoleLines = [];
 let helpShown = false;
 let atomsFrom = '';   // the CIF file the running crystal's atoms came from, '' for none
 let running = false;  // a crystal was started
+let keptParts = [];   // the address's named parts this script does not read, kept as they came
 
 // ---- the program's side of the page ---------------------------------------------------------
 
@@ -53,8 +54,15 @@ const page = {
     buildMenus();
     sizeCanvases();
     window.addEventListener('resize', sizeCanvases);
-    // A phone turned round, a hiding address bar, a scroll bar that comes or goes.
-    new ResizeObserver(sizeCanvases).observe($('#views'));
+    // A scroll bar that comes or goes changes the views' width without a resize event; the
+    // sizes change at the next frame, outside the observer's own delivery.
+    let observedWidth = -1;
+    new ResizeObserver((entries) => {
+      const width = entries[0].contentRect.width;
+      if (width === observedWidth) return;
+      observedWidth = width;
+      requestAnimationFrame(sizeCanvases);
+    }).observe($('#views'));
     requestAnimationFrame(animate);   // first, so that nothing the start meets can stop the drawing
     startFromAddress();
   },
@@ -189,6 +197,7 @@ function showCrystal() {
   const { values } = JSON.parse(Module.UTF8ToString(Module._wbCrystalValues()));
   let address = '?' + values.map(addressValue).join(',');
   if (atomsFrom) address += `&${ATOMS_FROM}=${addressValue(atomsFrom)}`;
+  for (const part of keptParts) address += `&${part}`;
   if (address !== window.location.search) window.history.replaceState(null, '', address);
   const form = $('#start-form');
   START_VALUES.forEach((name, i) => {
@@ -205,20 +214,29 @@ function formValues() {
   return values;
 }
 
-// The address: ?a,b,c,alpha,beta,gamma,lambda[,space group], then named parts &NAME=VALUE
-// (atome-aus=FILE: the atoms came from that CIF file). Values are split at "," and ";" before
-// they are decoded, so an encoded comma ("%2C") stays inside its value as a decimal comma.
-// Returns { values, named } or throws URIError for text that is not well-formed.
+// The address: ?a,b,c,alpha,beta,gamma,lambda[,space group], and named parts &NAME=VALUE
+// (atome-aus=FILE: the atoms came from that CIF file); the parts are separated by "&", the
+// crystal is the first part without "=". Values are split at "," and ";" before they are
+// decoded, so an encoded comma ("%2C") stays inside its value as a decimal comma. Returns
+// { values, named, others } or throws URIError for text that is not well-formed.
 function readAddress(raw) {
   const decode = (text) => decodeURIComponent(text.replace(/\+/g, ' ')).trim();
-  const [crystal, ...parts] = raw.split('&');
-  const values = crystal.trim() ? crystal.split(/[,;]/).map(decode) : [];
+  let values = [];
   const named = new Map();
-  for (const part of parts) {
+  const others = [];   // the named parts as written, but atome-aus
+  let crystalRead = false;
+  for (const part of raw.split('&')) {
     const at = part.indexOf('=');
-    if (at > 0) named.set(decode(part.slice(0, at)), decode(part.slice(at + 1)));
+    if (at >= 0) {
+      const name = decode(part.slice(0, at));
+      named.set(name, decode(part.slice(at + 1)));
+      if (name !== ATOMS_FROM) others.push(part);
+    } else if (!crystalRead && part.trim()) {
+      crystalRead = true;
+      values = part.split(/[,;]/).map(decode);
+    }
   }
-  return { values, named };
+  return { values, named, others };
 }
 
 // Without values in the address the form's values (the start crystal) are taken. An address
@@ -239,7 +257,8 @@ function startFromAddress() {
     start(formValues());
     return;
   }
-  const { values, named } = address;
+  const { values, named, others } = address;
+  keptParts = others;
   if (values.length === 0) {
     start(formValues());
     return;

@@ -299,7 +299,7 @@ try {
         await new Promise((r) => setTimeout(r, 800));
         await tab.touch('touchEnd', []);
         await tab.waitFor('document.querySelector("#rotation-title").textContent.includes("(angehalten)")');
-        address += '&atome-aus=nacl.cif';
+        address += '&atome-aus=nacl.cif&kurs=A';   // a part the page does not read stays
       } else {
         // An address that names the file of the atoms says that it cannot carry them.
         assert.ok(text.includes('Die Atome kamen aus der Datei nacl.cif, die die Adresse nicht mitnehmen kann'), text);
