@@ -170,7 +170,6 @@ try {
       const phone = screen.name === 'phone';
       const tab = await browser.newPage({ width: screen.width, height: screen.height, mobile: screen.mobile, touch: true });
       const tabFrames = () => tab.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
-      const title = (selector) => tab.evaluate(`document.querySelector(${JSON.stringify(selector)}).textContent`);
       // The phone's is the browser's first page: a cold start, its bytes counted as sent.
       let transferred = 0;
       const encodings = new Map();
