@@ -44,6 +44,7 @@ let consoleLines = [];
 let helpShown = false;
 let atomsFrom = '';   // the CIF file the running crystal's atoms came from, '' for none
 let running = false;  // a crystal was started
+let programReady = false;   // the program's functions can be called (page.ready came)
 let keptParts = [];   // the address's named parts this script does not read, kept as they came
 
 // ---- the program's side of the page ---------------------------------------------------------
@@ -51,6 +52,7 @@ let keptParts = [];   // the address's named parts this script does not read, ke
 const page = {
   ready() {
     performance.mark('weissenberg-ready');   // compiled and started: the first frame follows
+    programReady = true;
     buildMenus();
     sizeCanvases();
     window.addEventListener('resize', sizeCanvases);
@@ -160,7 +162,7 @@ function sizeCanvases() {
     canvas.style.width = `${size}px`;
     canvas.style.height = `${size}px`;
   }
-  Module._wbResize(size, size, size, size);
+  if (programReady) Module._wbResize(size, size, size, size);
 }
 
 // ---- start values -------------------------------------------------------------------------
@@ -586,4 +588,7 @@ attachFilmMouse('#weissenberg-view', 2);
 $('#start-form').addEventListener('submit', startFromForm);
 $('#cif-clear').addEventListener('click', () => { $('#start-form').elements.cif.value = ''; });
 $('#help-button').addEventListener('click', () => page.message('Hinweis', Module.UTF8ToString(Module._wbHelpText())));
+// The canvases take their size before the program makes their drawing contexts, which then
+// need no new drawing buffers at the start.
+sizeCanvases();
 })();
