@@ -124,7 +124,8 @@ TEST(PngImage, TextChunksCarryTitleAndDescription) {
     ASSERT_TRUE(decodePng(png, &image));
     ASSERT_EQ(image.pixels.size(), sample().pixels.size());
     for (size_t i = 0; i < image.pixels.size(); ++i) {
-        if (i % 4 != 3) EXPECT_EQ(image.pixels[i], sample().pixels[i]) << i;  // the window's picture is opaque
+        if (i % 4 == 3) continue;  // alpha: the window's picture is opaque
+        EXPECT_EQ(image.pixels[i], sample().pixels[i]) << i;
     }
     EXPECT_EQ(withPngTexts(plain, {{"", "leer"}}), plain);
     EXPECT_EQ(withPngTexts(plain, {{std::string(80, 'k'), "zu lang"}}), plain);
