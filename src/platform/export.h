@@ -23,6 +23,7 @@ constexpr const char* kExportMainFile = kMainPictureFile;
 constexpr const char* kExportRotationFile = kRotationPictureFile;
 constexpr const char* kExportWeissenbergFile = kWeissenbergPictureFile;
 constexpr const char* kExportLogFile = kLogFile;
+constexpr const char* kExportCrossingTableFile = kCrossingTableFile;
 
 // Runs the export with the session as newSession made it from the command line, into
 // options.dir (made, with its parents, when missing), turning options.turnDegrees (>= 0) in

@@ -195,6 +195,46 @@ bool drawnReflection(size_t i, size_t total) {
     return (static_cast<std::uint64_t>(i) + 1) * n / total > static_cast<std::uint64_t>(i) * n / total;
 }
 
+namespace {
+
+// The axes' names a*, b*, c* where each axis leaves the picture (or at its end, should that
+// lie inside), in the axis's colour: the axis from the origin to kAxisLength times its basis
+// vector, carried into picture coordinates (-1..1) by camera and orientation, cut at a square
+// a little inside the picture's edge so that the name stays on it. No name for an axis whose
+// origin lies outside that square, or that points straight at the viewer.
+void addAxisNames(const Session& s, Frame& f) {
+    constexpr double kInside = 0.9;       // the square the names stay in
+    constexpr double kBeyondPixels = 8;   // the name a little past the point where the axis is cut
+    const Mat4 m = multiply(s.camera, s.orientation);
+    const ReciprocalCell& r = s.crystal.reciprocal;
+    const struct {
+        Vec3 basis;
+        const char* name;
+        Rgba colour;
+    } axes[] = {{r.aStar, "a*", kRed}, {r.bStar, "b*", kGreen}, {r.cStar, "c*", kBlue}};
+    const double ox = m[12], oy = m[13];  // the origin's place
+    if (!(std::fabs(ox) < kInside && std::fabs(oy) < kInside) || f.width <= 0 || f.height <= 0) return;
+    for (const auto& axis : axes) {
+        const Vec3 end = turnVector(m, kAxisLength * axis.basis);  // the end's offset from the origin
+        const double len = std::hypot(end.x, end.y);
+        if (!(len * f.width > 4)) continue;
+        // The largest t <= 1 with the point origin + t end inside the square.
+        double t = 1.0;
+        if (end.x != 0) t = std::fmin(t, ((end.x > 0 ? kInside : -kInside) - ox) / end.x);
+        if (end.y != 0) t = std::fmin(t, ((end.y > 0 ? kInside : -kInside) - oy) / end.y);
+        const double beyond = kBeyondPixels * 2.0 / f.width / len;
+        TextItem text;
+        text.text = axis.name;
+        text.x = ox + (t + beyond) * end.x;
+        text.y = oy + (t + beyond) * end.y - 4.0 * 2.0 / f.height;  // the baseline a little below the middle
+        text.colour = axis.colour;
+        text.align = TextAlign::centre;
+        f.texts.push_back(std::move(text));
+    }
+}
+
+}  // namespace
+
 Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int height) {
     Frame f;
     f.width = width;
@@ -282,6 +322,7 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         axes.modelview = s.orientation;
         axes.lineWidth = kAxisWidth;
         f.items.push_back(std::move(axes));
+        addAxisNames(s, f);
     }
     if (s.showEwaldSphere) {
         DrawItem sphere;

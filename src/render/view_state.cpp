@@ -2,9 +2,12 @@
 // the pointer's label, the commands' effects, the saved set.
 #include "render/view_state.h"
 
+#include <algorithm>
+
 #include "render/exercise_view.h"
 #include "render/film_legend.h"
 #include "render/log_table.h"
+#include "render/picture_caption.h"
 #include "render/pointer_label.h"
 #include "session/user_texts.h"
 
@@ -30,6 +33,16 @@ void showNewFrame(ViewHost& host, const Session& s, ViewState& view, Frame frame
     view.hasFrame = true;
     updateHover(host, s, view);
     host.present(view, shownFrame(s, view, view.lastFrame, true));
+}
+
+// A step's console text, one line at a time (it holds two when both were due at once).
+void sayLines(ViewHost& host, const std::string& text) {
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        host.console(text.substr(from, end - from));
+        from = end + 1;
+    }
 }
 
 // The main view's title carries the exercise's score while exercise mode is on.
@@ -66,8 +79,7 @@ bool applyEffects(ViewHost& host, Session& s, const Effects& e, ViewState* from)
         return false;
     }
     if (e.redraw) {
-        const std::string cutLine = stepIfDue(s);
-        if (!cutLine.empty()) host.console(cutLine);
+        sayLines(host, stepIfDue(s));
     }
     if (e.redrawFilm) requestRedraw(host, from, PendingRedraw::full);
     if (e.redrawAll)
@@ -91,8 +103,7 @@ void drawView(ViewHost& host, Session& s, ViewState& view) {
         case ViewKind::main: {
             // A command took the step already; a step is due here only for the first picture
             // of a crystal (or a session changed by other means), never for a mere redraw.
-            const std::string cutLine = stepIfDue(s);
-            if (!cutLine.empty()) host.console(cutLine);
+            sayLines(host, stepIfDue(s));
             updateMainSceneGeometry(s, view.scene);
             showNewFrame(host, s, view, mainFrame(s, view.scene, view.width, view.height));
             // The films follow the main view while their flags say so.
@@ -203,13 +214,20 @@ std::vector<FileToSave> filesToSave(ViewHost& host, const Session& s) {
         if (!view || !view->hasFrame) continue;
         Frame frame = view->lastFrame;
         frame.keepPicture = false;  // a saved picture keeps nothing for the window's traces
-        files.push_back({std::string("-") + p.name, encodePng(host.readPicture(*view, shownFrame(s, *view, frame, false)))});
+        const std::vector<unsigned char> png = encodePng(host.readPicture(*view, shownFrame(s, *view, frame, false)));
+        files.push_back({std::string("-") + p.name, withPngTexts(png, captionTexts(pictureCaption(s, view->title)))});
     }
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave log;
     log.suffix = std::string("-") + kLogFile;
     log.produce = [&s](const ByteSink& sink) { return writeReflectionLogCsv(s, sink); };
     files.push_back(std::move(log));
+    FileToSave crossings;
+    crossings.suffix = std::string("-") + kCrossingTableFile;
+    crossings.produce = [&s](const ByteSink& sink) {
+        return writeCrossingTableCsv(s.log.crossings, s.crystal, filmCamera(s), sink);
+    };
+    files.push_back(std::move(crossings));
     return files;
 }
 

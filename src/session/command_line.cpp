@@ -193,7 +193,9 @@ std::string usageText(const std::string& programName) {
            "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
            "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
            "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
-           "einer CIF-Datei. --uebung: die Filme als Arbeitsblatt (eine Farbe, ohne Farbcode).\n";
+           "einer CIF-Datei. --kamera-mm D: Durchmesser des Filmzylinders in mm (57.3: 1 mm Film\n"
+           "= 2 Grad 2 theta; der Weissenberg-Film laeuft 1 mm je 2 Grad Drehung).\n"
+           "--uebung: die Filme als Arbeitsblatt (eine Farbe, ohne Farbcode), dazu reflexe.csv.\n";
 }
 
 bool runsWithoutWindow(int argc, char** argv) {
@@ -219,7 +221,8 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
             r.exportOptions.exercise = true;
             continue;
         }
-        if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block") {
+        if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block" ||
+            a == "--kamera-mm") {
             if (!hasNext) return failed("Nach " + a + " fehlt ein Wert.");
             const std::string& v = args[++i];
             if (a == "--cif") {
@@ -230,6 +233,12 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
             } else if (a == "--export") {
                 r.exportRun = true;
                 r.exportOptions.dir = v;
+            } else if (a == "--kamera-mm") {
+                const std::optional<double> diameter = parseNumber(v);
+                if (!diameter || !(*diameter >= 1 && *diameter <= 1000))
+                    return failed("Ungueltiger Wert fuer --kamera-mm: \"" + v +
+                                  "\". Erlaubt sind Kameradurchmesser von 1 bis 1000 mm.");
+                r.cameraDiameterMm = *diameter;
             } else if (a == "--turn") {
                 const std::optional<double> turn = parseNumber(v);
                 if (!turn || !std::isfinite(*turn) || *turn < 0 || *turn > 36000)

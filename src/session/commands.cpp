@@ -439,6 +439,12 @@ Effects motionCommand(Session& s, int x, int y) {
     return redraw();
 }
 
+Effects zoomCommand(Session& s, double factor) {
+    if (!(factor > 0.0) || !std::isfinite(factor)) return {};
+    zoomCamera(s, factor);
+    return redraw();
+}
+
 Effects filmMouseCommand(Session& s, int button) {
     Effects e;
     if (button == kLeftButton && s.exercise.on) return e;  // a click selects a spot, the films keep following
@@ -484,6 +490,7 @@ std::string scanAndLog(Session& s) {
     in.orientation = s.orientation;
     scanEwaldSphere(in, s.lastScan);
     const ScanResult& r = s.lastScan;
+    const bool tableFull = addTurnCrossings(s);
     // Every point on the sphere is logged, in scan order, but the origin, which lies on the
     // sphere at every orientation. Its film ordinate is the azimuth of its diffracted ray now.
     for (const LatticeHit& hit : r.hits) {
@@ -492,7 +499,8 @@ std::string scanAndLog(Session& s) {
         appendReflection(s.log, hit.h, hit.k, hit.l, r.crystalAngle, azimuthOrdinate(u.x, u.y, s.ewaldDiameter));
     }
     s.scanKey = {true, s.orientation, s.ewaldDiameter, s.currentLayer, s.allLayers, s.log.count()};
-    if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return "";
+    const std::string fullLine = tableFull ? crossingTableFullLine(s) : std::string();
+    if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return fullLine;
     s.drawnReflectionsCutSaid = true;
     char line[320];
     std::snprintf(line, sizeof line,
@@ -500,7 +508,40 @@ std::string scanAndLog(Session& s) {
                   "gezeichnet werden nur %zu davon (Kugeln und Strahlen), gleichmaessig ausgewaehlt, "
                   "da mehr zu viel Speicher und Zeichenzeit kostet.",
                   r.hits.size(), kMaxDrawnReflections);
-    return line;
+    return fullLine.empty() ? std::string(line) : std::string(line) + "\n" + fullLine;
+}
+
+bool addTurnCrossings(Session& s) {
+    ScanInput in;
+    in.crystal = &s.crystal;
+    in.ewaldDiameter = s.ewaldDiameter;
+    in.currentLayer = s.currentLayer;
+    in.allLayers = s.allLayers;
+    in.orientation = s.orientation;
+    CrossingTable& table = s.log.crossings;
+    const ScanKey& before = s.scanKey;
+    const bool sameScene = before.taken && before.ewaldDiameter == s.ewaldDiameter &&
+                           before.allLayers == s.allLayers && (s.allLayers != 0 || before.currentLayer == s.currentLayer);
+    Vec3 axis;
+    double angle = 0.0;
+    const bool turn = sameScene && before.orientation != s.orientation &&
+                      turnBetween(before.orientation, s.orientation, &axis, &angle) &&
+                      angle <= radians(kMaxCrossingTurnDegrees);
+    if (!table.started) {
+        const Mat4& m = turn ? before.orientation : s.orientation;
+        table.started = true;
+        table.startAngle = std::atan2(m[1], m[0]);
+    }
+    if (!turn) return false;
+    in.tolerance = kOnSphereTolerance + crossingReach(s.ewaldDiameter, angle);
+    scanEwaldSphere(in, s.crossingScan);
+    return addCrossings(table, before.orientation, s.orientation, s.ewaldDiameter, s.crossingScan.hits);
+}
+
+std::string crossingTableFullLine(const Session& s) {
+    return "Die Reflextabelle ist voll (" + std::to_string(s.log.crossings.capacity) +
+           " Durchgaenge durch die Ewaldkugel): weitere Durchgaenge werden nicht aufgenommen; "
+           "z leert Protokoll und Tabelle.";
 }
 
 bool stepDue(const Session& s) {
@@ -529,6 +570,13 @@ double rotationFilmRadius(const Session& s) {
 
 void beginWeissenbergFilmRedraw(Session& s, bool named) {
     if (named) s.weissenbergOpen = true;
+}
+
+FilmCamera filmCamera(const Session& s) {
+    FilmCamera camera;
+    camera.diameterMm = s.cameraDiameterMm;
+    camera.weissenbergLayer = s.currentLayer;
+    return camera;
 }
 
 }  // namespace weissenberg

@@ -71,6 +71,9 @@ Effects menuCommand(Session& s, int value);
 Effects mouseCommand(Session& s, int button, int state, int x, int y);
 // Main window mouse moved with a button held.
 Effects motionCommand(Session& s, int x, int y);
+// Two fingers spread or pinched on a touch screen: the camera zooms by the factor (> 1 in), as
+// Page Up and Page Down do by 1.05 and 0.95. A factor that is not positive and finite does nothing.
+Effects zoomCommand(Session& s, double factor);
 // Film window mouse: left (0) freezes both films (not in exercise mode, where it selects a
 // spot: render/view_state.h), right (2) empties the log.
 Effects filmMouseCommand(Session& s, int button);
@@ -94,7 +97,19 @@ constexpr size_t kMaxDrawnReflections = 100000;
 // s.lastScan and logs every point found but the origin, with its film ordinate. Returns the
 // console line that says the picture draws only some of the step's reflections, the first
 // time a step finds more than kMaxDrawnReflections (once a run); else an empty text.
+// Also adds the crossings of the turn since the previous step to the log's crossing table;
+// when that table became full, its console line follows (after a newline when there are two).
 std::string scanAndLog(Session& s);
+
+// The crossings of the sphere during the turn from the latest step's orientation (scanKey)
+// to the present one, into the log's crossing table (the part of scanAndLog that keeps it):
+// only for a turn at the same sphere and layers, of at most kMaxCrossingTurnDegrees; the
+// candidates are the points a scan finds within the reach of the turn. True when the table
+// became full now.
+bool addTurnCrossings(Session& s);
+
+// The console line that says the crossing table is full.
+std::string crossingTableFullLine(const Session& s);
 
 // Whether the crystal's orientation, the wavelength, the layer mode or the log changed since
 // the latest step (or no step was taken yet): only then does a new step find anything new.
@@ -120,6 +135,10 @@ void beginWeissenbergFilmRedraw(Session& s, bool named);
 // no translation u a + v b + w c with |u|, |v|, |w| <= 3 lies along it (then the films show
 // no layer lines).
 std::optional<double> axisAlongRotationAxis(const Session& s);
+
+// The camera the films are measured on: the session's diameter, the Weissenberg film's
+// 1 mm per 2 degrees, its screen at the current layer.
+FilmCamera filmCamera(const Session& s);
 
 // The camera's box for the present wavelength (the box ±1.05·ewaldDiameter), as at start.
 void resetCamera(Session& s);

@@ -21,6 +21,7 @@ inline constexpr const char* kMainPictureFile = "haupt.png";
 inline constexpr const char* kRotationPictureFile = "drehkristall.png";
 inline constexpr const char* kWeissenbergPictureFile = "weissenberg.png";
 inline constexpr const char* kLogFile = "protokoll.csv";
+inline constexpr const char* kCrossingTableFile = "reflexe.csv";  // one row per crossing of the sphere
 
 // The help box "Hinweis" at start-up.
 inline constexpr const char* kHelpText =

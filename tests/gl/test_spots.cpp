@@ -329,16 +329,23 @@ TEST_F(SpotsInWindow, SavingWritesEachWindowsPictureAndTheLog) {
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(console,
               "Gespeichert: weissenberg-001-haupt.png\nGespeichert: weissenberg-001-drehkristall.png\n"
-              "Gespeichert: weissenberg-001-weissenberg.png\nGespeichert: weissenberg-001-protokoll.csv\n");
+              "Gespeichert: weissenberg-001-weissenberg.png\nGespeichert: weissenberg-001-protokoll.csv\n"
+              "Gespeichert: weissenberg-001-reflexe.csv\n");
     const struct {
         int window;
         const char* file;
-    } pictures[] = {{app.mainWindow, "weissenberg-001-haupt.png"},
-                    {app.rotationWindow, "weissenberg-001-drehkristall.png"},
-                    {app.weissenbergWindow, "weissenberg-001-weissenberg.png"}};
+        const char* title;
+    } pictures[] = {{app.mainWindow, "weissenberg-001-haupt.png", "Reziprokes Gitter"},
+                    {app.rotationWindow, "weissenberg-001-drehkristall.png", "Drehkristallaufnahme"},
+                    {app.weissenbergWindow, "weissenberg-001-weissenberg.png", "Weissenberg 0. Schicht"}};
     for (const auto& p : pictures) {
         RgbaImage saved;
         ASSERT_TRUE(decodePng(fileBytes(p.file), &saved)) << p.file;
+        // The picture says what it shows in its text chunks (Latin-1).
+        const std::vector<PngText> texts = pngTexts(fileBytes(p.file));
+        ASSERT_EQ(texts.size(), 2u) << p.file;
+        EXPECT_EQ(texts[0].text, p.title);
+        EXPECT_EQ(texts[1].text.rfind("Zelle a = 5 \xc5, b = 5 \xc5, c = 5 \xc5, alpha = 90\xb0", 0), 0u) << texts[1].text;
         const RgbaImage shown = shownPicture(p.window);
         EXPECT_EQ(saved.width, shown.width);
         EXPECT_EQ(saved.height, shown.height);
@@ -354,6 +361,11 @@ TEST_F(SpotsInWindow, SavingWritesEachWindowsPictureAndTheLog) {
     int lines = 0;
     for (std::string line; std::getline(csv, line);) ++lines;
     EXPECT_EQ(lines, 1 + app.session.log.count());
+    std::ifstream table("weissenberg-001-reflexe.csv");
+    lines = 0;
+    for (std::string line; std::getline(table, line);) ++lines;
+    EXPECT_EQ(lines, 1 + app.session.log.crossings.count());
+    EXPECT_GT(app.session.log.crossings.count(), 0) << "the spin crossed the sphere";
 
     // A second save takes the next number and leaves the first set as it was.
     testing::internal::CaptureStdout();
@@ -409,12 +421,14 @@ TEST_F(SpotsInWindow, ExportDrawsTheRotationPhotographOfTheWindow) {
     RgbaImage exported;
     ASSERT_TRUE(decodePng(fileBytes(dir / kExportRotationFile), &exported));
     ASSERT_EQ(exported.width, shown.width);
-    ASSERT_EQ(exported.height, shown.height);
+    // The exported picture has its caption strip under it (its bottom rows come first).
+    ASSERT_GT(exported.height, shown.height);
+    const size_t strip = static_cast<size_t>(exported.height - shown.height) * static_cast<size_t>(shown.width) * 4;
     // Both are drawn by the same driver (Mesa's llvmpipe): no pixel may differ.
     int differing = 0;
     for (size_t i = 0; i < shown.pixels.size(); i += 4)
-        if (shown.pixels[i] != exported.pixels[i] || shown.pixels[i + 1] != exported.pixels[i + 1] ||
-            shown.pixels[i + 2] != exported.pixels[i + 2])
+        if (shown.pixels[i] != exported.pixels[strip + i] || shown.pixels[i + 1] != exported.pixels[strip + i + 1] ||
+            shown.pixels[i + 2] != exported.pixels[strip + i + 2])
             ++differing;
     EXPECT_EQ(differing, 0);
     if (differing != 0) {

@@ -162,6 +162,8 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
         {{"--export", "out", "--turn", "-5"}, "Ungueltiger Wert fuer --turn: \"-5\"."},
         {{"--export", "out", "--layer", "1.5"}, "Ungueltiger Wert fuer --layer: \"1.5\"."},
         {{"--uebung", "5", "5", "5", "90", "90", "90", "1.5"}, "--uebung gilt nur mit --export"},
+        {{"--kamera-mm", "0", "5", "5", "5", "90", "90", "90", "1.5"}, "Ungueltiger Wert fuer --kamera-mm: \"0\"."},
+        {{"--kamera-mm", "mm", "5", "5", "5", "90", "90", "90", "1.5"}, "Ungueltiger Wert fuer --kamera-mm: \"mm\"."},
     };
     for (const Case& c : cases) {
         const StartRequest r = read(c.args);
@@ -204,7 +206,7 @@ TEST(CommandLine, CifFilesAndExportOptions) {
     EXPECT_NE(missing.error.find("/nonexistent/x.cif"), std::string::npos) << missing.error;
 
     const StartRequest e = read({"--export", "out dir", "--turn", "90", "--layer", "-1", "5", "5", "5", "90", "90",
-                                 "90", "1.5418", "14"});
+                                 "90", "1.5418", "14", "--kamera-mm", "114,6"});
     ASSERT_EQ(e.kind, StartRequest::Kind::run) << e.error;
     EXPECT_TRUE(e.exportRun);
     EXPECT_EQ(e.exportOptions.dir, "out dir");
@@ -215,4 +217,6 @@ TEST(CommandLine, CifFilesAndExportOptions) {
     const StartRequest worksheet = read({"--export", "out", "5", "5", "5", "90", "90", "90", "1.5418", "--uebung"});
     ASSERT_EQ(worksheet.kind, StartRequest::Kind::run) << worksheet.error;
     EXPECT_TRUE(worksheet.exportOptions.exercise);
+    EXPECT_EQ(e.cameraDiameterMm, 114.6);
+    EXPECT_EQ(read({"5", "5", "5", "90", "90", "90", "1.5418"}).cameraDiameterMm, 57.3);
 }
