@@ -71,12 +71,20 @@ const page = {
     const canvas = $(PANELS[index]).querySelector('canvas.texts');
     const context = canvas.getContext('2d');
     context.clearRect(0, 0, canvas.width, canvas.height);
-    context.font = TEXT_FONT;
     context.textBaseline = 'alphabetic';
     for (const item of items) {
-      context.fillStyle = item.colour;
+      const size = item.size || 12;
+      const x = (item.x + 1) / 2 * canvas.width, y = (1 - item.y) / 2 * canvas.height;
+      context.font = TEXT_FONT.replace('12px', size + 'px');
       context.textAlign = item.align;
-      context.fillText(item.text, (item.x + 1) / 2 * canvas.width, (1 - item.y) / 2 * canvas.height);
+      if (item.box) {  // a light box under the label, as on the desktop
+        const w = context.measureText(item.text).width, m = 3;
+        const left = item.align === 'right' ? x - w : item.align === 'center' ? x - w / 2 : x;
+        context.fillStyle = 'rgb(255,255,224)';
+        context.fillRect(left - m, y - size - m, w + 2 * m, size * 1.25 + 2 * m);
+      }
+      context.fillStyle = item.colour;
+      context.fillText(item.text, x, y);
     }
   },
   quit() {

@@ -61,7 +61,20 @@ void startProgram(int* argc, char** argv) {
 
     std::printf("Hallo!\n");
 
+    // The toolkit reads -geometry (and takes it out of the arguments): which parts it gave
+    // is seen here, their values are the toolkit's.
+    GeometryParts geometry;
+    for (int i = 1; i + 1 < *argc; ++i)
+        if (std::string(argv[i]) == "-geometry") geometry = geometryParts(argv[i + 1]);
     glutInit(argc, argv);
+    RequestedGeometry requested;
+    requested.size = geometry.size;
+    requested.width = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    requested.height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    requested.position = geometry.position;
+    requested.x = glutGet(GLUT_INIT_WINDOW_X);
+    requested.y = glutGet(GLUT_INIT_WINDOW_Y);
+    setRequestedMainGeometry(requested);
     // Closing a window through the window manager is decided by its close callback.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
 

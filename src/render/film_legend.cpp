@@ -10,15 +10,18 @@
 
 #include "model/film_geometry.h"
 #include "render/pointer_label.h"
+#include "render/window_layout.h"
 
 namespace {
 
+// Sizes for text 12 pixels high; they grow with the text (PixelScale::text).
 constexpr double kLinePixels = 15;     // text line height
 constexpr double kMarginPixels = 6;    // from the film's edge to the box, and inside the box
 constexpr double kSwatchPixels = 7;    // colour sample: a square point
 constexpr double kTickPixels = 6;      // scale ticks at the film's bottom edge
 constexpr double kLabelGapPixels = 34; // least distance between two layer labels
 constexpr double kBoxWidthPixels = 190;
+constexpr double kBaseTextPixels = 12;
 
 struct Row {
     const char* text;
@@ -26,7 +29,8 @@ struct Row {
     bool swatch;  // false: a line of text only
 };
 
-// Film coordinates of a distance in pixels along x and along y.
+// Film coordinates of a distance in pixels along x and along y, each times the text's size
+// against 12 pixels: the legend's sizes for its text.
 struct PixelScale {
     double x, y;
 };
@@ -96,7 +100,7 @@ void addColourKey(Frame& frame, const PixelScale& px, const std::vector<Row>& ro
         frame.texts.push_back({rows[i].text, textX, baseline, kBlack, TextAlign::left});
     }
     addItem(frame, geometryOf(Primitive::points, std::move(swatchXy), std::move(swatchRgb)),
-            static_cast<float>(kSwatchPixels));
+            static_cast<float>(kSwatchPixels * px.x * frame.width / 2));
 }
 
 // A row per line of a colour table, then the rest.
@@ -181,7 +185,8 @@ bool layerLineAbscissa(const FilmRedraw& redraw, int l, double* x) {
 
 void addFilmLegend(const Session& s, Film film, Frame& frame) {
     if (s.showLegend == 0 || frame.width <= 0 || frame.height <= 0) return;
-    const PixelScale px{2.0 / frame.width, 2.0 / frame.height};
+    const double text = textPixelsFor(frame.width, frame.height) / kBaseTextPixels;
+    const PixelScale px{text * 2.0 / frame.width, text * 2.0 / frame.height};
     if (film == Film::rotation) addRotationLegend(s, frame, px);
     else addWeissenbergLegend(frame, px);
 }
