@@ -7,6 +7,7 @@
 
 #include "platform/export.h"
 #include "platform/startup.h"
+#include "session/user_texts.h"
 
 namespace {
 // --help and --export: no toolkit, as there may be no display at all.
@@ -22,7 +23,7 @@ int runWithoutWindow(int argc, char** argv) {
                                                                        : usageText(argv[0]).c_str());
         return 1;
     }
-    std::printf("Hallo!\n");
+    std::printf("%s\n", userTexts(request.language).greeting);
     Session session = sessionFromRequest(request);
     return runExport(std::move(session), request.exportOptions);
 }

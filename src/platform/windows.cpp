@@ -217,8 +217,9 @@ public:
     // saying why not.
     void saveFiles(const std::vector<FileToSave>& files) override {
         const SavedSet saved = saveNumberedSet("", kSavedSetPrefix, files);
-        for (const std::string& path : saved.paths) std::printf("Gespeichert: %s\n", path.c_str());
-        if (!saved.error.empty()) std::printf("Nicht gespeichert: %s\n", saved.error.c_str());
+        const UserTexts& texts = userTexts(app.session.language);
+        for (const std::string& path : saved.paths) std::printf("%s%s\n", texts.savedPrefix, path.c_str());
+        if (!saved.error.empty()) std::printf("%s%s\n", texts.notSavedPrefix, saved.error.c_str());
         std::fflush(stdout);
     }
 };
@@ -244,8 +245,9 @@ void createMainWindow() {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(layout.mainWidth, layout.mainHeight);
     glutInitWindowPosition(layout.main.x, layout.main.y);
-    app.mainWindow = glutCreateWindow(kMainWindowTitle);
-    newView(app.mainWindow, ViewKind::main, kMainWindowTitle);
+    const char* title = userTexts(app.session.language).mainWindowTitle;
+    app.mainWindow = glutCreateWindow(latin1FromUtf8(title).c_str());
+    newView(app.mainWindow, ViewKind::main, title);
 
     glutDisplayFunc(drawReciprocalLattice);
     glutIdleFunc(nullptr);
@@ -261,14 +263,14 @@ void createMainWindow() {
 }
 
 void openRotationWindow() {
-    app.rotationWindow = createFilmWindow(kRotationWindowTitle, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH, kRotationSlot);
+    app.rotationWindow = createFilmWindow(userTexts(app.session.language).rotationWindowTitle, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH, kRotationSlot);
     glutDisplayFunc(drawRotationPhoto);
     glutCloseFunc(onRotationWindowClose);
 }
 
 void openWeissenbergWindow() {
     app.weissenbergWindow =
-        createFilmWindow(weissenbergWindowTitle(app.session.currentLayer), GLUT_RGB | GLUT_DOUBLE, kWeissenbergSlot);
+        createFilmWindow(weissenbergWindowTitle(app.session.currentLayer, app.session.language), GLUT_RGB | GLUT_DOUBLE, kWeissenbergSlot);
     glutDisplayFunc(drawWeissenbergPhoto);
     glutCloseFunc(onWeissenbergWindowClose);
 }

@@ -240,7 +240,7 @@ int buildRotationPoints(const ReflectionLog& log, const FilmRedraw& redraw, Film
         if (!std::isfinite(fx) || !std::isfinite(fy)) continue;  // no real film position
         const int pixels = sizes ? sizes->pixels(h, k, log.logL[i]) : 0;
         if (sizes && pixels == 0) continue;  // negligible |F|²
-        emit(out, i, fx, fy, indexColour(kRotationColours, h, k), pixels);
+        emit(out, i, fx, fy, indexColour(paletteOf(redraw.safeColours).rotation, h, k), pixels);
     }
     if (!sizes) mergeHiddenPoints(out, redraw.viewportWidth, redraw.viewportHeight);
     return out.count();
@@ -258,7 +258,7 @@ int buildWeissenbergPoints(const ReflectionLog& log, const FilmRedraw& redraw, F
         const int h = log.logH[i], k = log.logK[i];
         const int pixels = sizes ? sizes->pixels(h, k, log.logL[i]) : 0;
         if (sizes && pixels == 0) continue;  // negligible |F|²
-        if (!weissenbergKeepsColour(h, k)) current = indexColour(kWeissenbergColours, h, k);
+        if (!weissenbergKeepsColour(h, k)) current = indexColour(paletteOf(redraw.safeColours).weissenberg, h, k);
         emit(out, i, fx, fy, current, pixels);
     }
     if (!sizes) mergeHiddenPoints(out, redraw.viewportWidth, redraw.viewportHeight);
@@ -273,6 +273,7 @@ FilmRedraw filmRedrawFromSession(const Session& s, int width, int height) {
     redraw.filmRadius = s.rotationFilmRadius;
     redraw.edited = s.lambdaEdited != 0 ? 1 : 0;
     redraw.layer = s.currentLayer;
+    redraw.safeColours = s.safeColours;
     redraw.viewportWidth = width;
     redraw.viewportHeight = height;
     return redraw;

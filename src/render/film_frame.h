@@ -21,6 +21,7 @@ struct FilmRedraw {
     double filmRadius = 0.0;    // rotation film: the radius latched at its first redraw
     int edited = 0;             // rotation film: 1 draws every entry at its edited ordinate
     int layer = 0;              // Weissenberg film: only entries with l == layer are drawn
+    bool safeColours = false;   // the palette (render/colours.h)
     int viewportWidth = 0;      // pixels of the film's viewport; with both > 0, points that a later
     int viewportHeight = 0;     //   point covers exactly are left out (see below)
 };

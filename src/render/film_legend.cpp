@@ -104,14 +104,14 @@ void addColourKey(Frame& frame, const PixelScale& px, const std::vector<Row>& ro
 }
 
 // A row per line of a colour table, then the rest.
-std::vector<Row> tableRows(const ColourTable& table) {
+std::vector<Row> tableRows(const ColourTable& table, Language language) {
     static const char* const names[2][2] = {{"h = -1", "h = +1"}, {"k = -1", "k = +1"}};
     std::vector<Row> rows;
     for (const PlaneColour& row : table.rows) {
         const int index = row.index == MillerIndex::h ? 0 : 1;
         rows.push_back({names[index][row.value > 0 ? 1 : 0], row.colour, true});
     }
-    rows.push_back({"alle anderen", table.other, true});
+    rows.push_back({userTexts(language).legendOthers, table.other, true});
     return rows;
 }
 
@@ -131,7 +131,7 @@ void addBottomScale(Frame& frame, const PixelScale& px, const std::vector<double
 }
 
 void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
-    addColourKey(frame, px, tableRows(kRotationColours));
+    addColourKey(frame, px, tableRows(paletteOf(s.safeColours).rotation, s.language));
     const FilmRedraw redraw = filmRedrawForReading(s);
     std::vector<double> xs;
     std::vector<std::string> texts;
@@ -158,9 +158,9 @@ void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
     addBottomScale(frame, px, xs, texts);
 }
 
-void addWeissenbergLegend(Frame& frame, const PixelScale& px) {
-    std::vector<Row> rows = tableRows(kWeissenbergColours);
-    rows.push_back({"h = k = 0: wie der Punkt davor", kBlack, false});
+void addWeissenbergLegend(const Session& s, Frame& frame, const PixelScale& px) {
+    std::vector<Row> rows = tableRows(paletteOf(s.safeColours).weissenberg, s.language);
+    rows.push_back({userTexts(s.language).legendSameAsBefore, kBlack, false});
     addColourKey(frame, px, rows);
     std::vector<double> xs;
     std::vector<std::string> texts;
@@ -188,7 +188,7 @@ void addFilmLegend(const Session& s, Film film, Frame& frame) {
     const double text = textPixelsFor(frame.width, frame.height) / kBaseTextPixels;
     const PixelScale px{text * 2.0 / frame.width, text * 2.0 / frame.height};
     if (film == Film::rotation) addRotationLegend(s, frame, px);
-    else addWeissenbergLegend(frame, px);
+    else addWeissenbergLegend(s, frame, px);
 }
 
 Frame decoratedFrame(const Session& s, const Film* film, Frame frame, const std::string& label, int pointerX,

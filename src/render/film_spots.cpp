@@ -50,9 +50,10 @@ std::string filmSpotLabel(const Session& s, Film film, int entry) {
     double angle = log.logAngle[entry];  // radians
     if (film == Film::weissenberg) angle = weissenbergAngle(weissenbergAbscissa(angle));
     char text[128];
-    int n = std::snprintf(text, sizeof text, "(%d %d %d)  Winkel %.1f\u00b0", log.logH[entry], log.logK[entry],
-                          log.logL[entry], angle * 180.0 / kPi);
+    const UserTexts& texts = userTexts(s.language);
+    int n = std::snprintf(text, sizeof text, texts.spotLabelFormat, log.logH[entry], log.logK[entry], log.logL[entry],
+                          angle * 180.0 / kPi);
     if (film == Film::rotation && n > 0 && static_cast<size_t>(n) < sizeof text)
-        std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "  Schicht %d", log.logL[entry]);
+        std::snprintf(text + n, sizeof text - static_cast<size_t>(n), texts.spotLayerFormat, log.logL[entry]);
     return text;
 }

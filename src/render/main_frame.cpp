@@ -126,9 +126,9 @@ void forEachShownLatticePoint(const Session& s, F f) {
 }
 
 // One lattice point, in its index colour.
-void addLatticePoint(Geometry& g, int h, int k, const Vec3& p) {
+void addLatticePoint(Geometry& g, const ColourTable& colours, int h, int k, const Vec3& p) {
     putVertex(g.positions, p);
-    putColour(g.colours, indexColour(kLatticePointColours, h, k));
+    putColour(g.colours, indexColour(colours, h, k));
     ++g.count;
 }
 
@@ -137,7 +137,8 @@ void addLatticePoint(Geometry& g, int h, int k, const Vec3& p) {
 Geometry latticePointGeometry(const Session& s) {
     Geometry g;
     g.primitive = Primitive::points;
-    forEachShownLatticePoint(s, [&](int h, int k, int, const Vec3& p) { addLatticePoint(g, h, k, p); });
+    const ColourTable& colours = paletteOf(s.safeColours).latticePoints;
+    forEachShownLatticePoint(s, [&](int h, int k, int, const Vec3& p) { addLatticePoint(g, colours, h, k, p); });
     return g;
 }
 
@@ -156,7 +157,7 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     // and its up to two million points would fill some 60 MB for nothing.
     const bool pointsWanted = s.showLatticePoints != 0;
     if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook &&
-        (geometry.latticePointsMade || !pointsWanted))
+        geometry.safeColours == s.safeColours && (geometry.latticePointsMade || !pointsWanted))
         return;
     if (geometry.generation != s.built.generation || !geometry.sphere) {
         geometry.sphere = kept(sphereGeometry(s.built.ewaldDiameter / 2));
@@ -164,6 +165,7 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     }
     geometry.generation = s.built.generation;
     geometry.intensityLook = s.intensityLook;
+    geometry.safeColours = s.safeColours;
     geometry.latticePointsBySize.clear();
     geometry.latticePoints.reset();
     geometry.latticePointsMade = pointsWanted;
@@ -174,7 +176,8 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
         // One walk over the lattice sorts the points into their sizes.
         std::vector<Geometry> bySize(SpotSizes::kLargest + 1);
         forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3& p) {
-            addLatticePoint(bySize[static_cast<size_t>(geometry.spotSizes->pixels(h, k, l))], h, k, p);
+            addLatticePoint(bySize[static_cast<size_t>(geometry.spotSizes->pixels(h, k, l))],
+                            paletteOf(s.safeColours).latticePoints, h, k, p);
         });
         geometry.latticePointsBySize.push_back(nullptr);  // size 0: not drawn
         for (size_t pixels = 1; pixels < bySize.size(); ++pixels) {
@@ -235,7 +238,7 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         putVertex(rays->positions, centre);
         rays->count += 2;
         (fine || pixels > 3 ? fineBalls : coarseBalls)
-            ->push_back({hit.p, pixels / 3.0, indexColour(kBallColours, hit.h, hit.k)});
+            ->push_back({hit.p, pixels / 3.0, indexColour(paletteOf(s.safeColours).balls, hit.h, hit.k)});
     }
     const auto addLit = [&](std::shared_ptr<Geometry> g, const Rgba& colour) {
         if (g->count == 0) return;

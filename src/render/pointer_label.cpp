@@ -19,9 +19,9 @@ void addPointerLabel(Frame& frame, const std::string& label, int pointerX, int p
     frame.texts.push_back(std::move(text));
 }
 
-std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label) {
+std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label, Language language) {
     std::string title = ownTitle;
-    if (frozen) title += kFrozenFilmNote;
+    if (frozen) title += userTexts(language).frozenFilmNote;
     if (!label.empty()) title += ":  " + label;
     return title;
 }

@@ -30,7 +30,7 @@ void showNewFrame(ViewHost& host, const Session& s, ViewState& view, Frame frame
 }
 
 void showTitle(ViewHost& host, const Session& s, ViewState& view) {
-    host.setTitle(view, windowTitle(view.title, filmFrozen(s, view), view.hoverLabel));
+    host.setTitle(view, windowTitle(view.title, filmFrozen(s, view), view.hoverLabel, s.language));
 }
 
 }  // namespace
@@ -51,11 +51,11 @@ bool applyEffects(ViewHost& host, Session& s, const Effects& e, ViewState* from)
     if (e.destroyRotation) host.closeFilm(ViewKind::rotation);
     host.followSpin(s.spinning != 0);
     if (e.openRotation) {
-        host.openFilm(ViewKind::rotation, kRotationWindowTitle);
+        host.openFilm(ViewKind::rotation, userTexts(s.language).rotationWindowTitle);
         return false;
     }
     if (e.openWeissenberg) {
-        host.openFilm(ViewKind::weissenberg, weissenbergWindowTitle(s.currentLayer));
+        host.openFilm(ViewKind::weissenberg, weissenbergWindowTitle(s.currentLayer, s.language));
         return false;
     }
     if (e.redraw) {

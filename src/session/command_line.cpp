@@ -201,7 +201,35 @@ bool runsWithoutWindow(int argc, char** argv) {
     return false;
 }
 
+namespace {
+StartRequest readValues(const std::vector<std::string>& args);
+}  // namespace
+
+Language requestedLanguage(const std::vector<std::string>& args) {
+    Language language = Language::german;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--lang") languageFromCode(args[i + 1], &language);
+    return language;
+}
+
 StartRequest readStartRequest(const std::vector<std::string>& args) {
+    // The language first, wherever it stands: it is the language of everything else.
+    Language language = Language::german;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--lang") continue;
+        if (i + 1 >= args.size()) return failed("Nach --lang fehlt ein Wert.");
+        if (!languageFromCode(args[i + 1], &language))
+            return failed("Ungueltiger Wert fuer --lang: \"" + args[i + 1] + "\". Erlaubt sind de und en.");
+    }
+    StartRequest r = readValues(args);
+    r.language = language;
+    return r;
+}
+
+namespace {
+
+// The arguments but --lang.
+StartRequest readValues(const std::vector<std::string>& args) {
     StartRequest r;
     std::vector<std::string> values;
     std::string cifBlock;
@@ -212,6 +240,10 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
         if (a == "--help") {
             r.kind = StartRequest::Kind::help;
             return r;
+        }
+        if (a == "--lang") {
+            ++i;
+            continue;
         }
         if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block") {
             if (!hasNext) return failed("Nach " + a + " fehlt ein Wert.");
@@ -306,3 +338,5 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
     r.kind = StartRequest::Kind::run;
     return r;
 }
+
+}  // namespace

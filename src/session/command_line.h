@@ -10,6 +10,7 @@
 
 #include "model/cif_input.h"
 #include "model/space_group.h"
+#include "session/user_texts.h"
 
 struct ExportOptions {
     std::string dir;            // where the pictures and the log are written
@@ -33,12 +34,17 @@ struct StartRequest {
     bool nameGroup = false;            // the group came from a symbol or a file: name it on the console
     std::optional<CifCrystal> cif;     // the file's crystal, with its atoms, when read from a CIF
     std::string cifPath;               // as given
+    Language language = Language::german;  // --lang de|en: of the windows, the help and the console
     bool exportRun = false;            // --export: no window, pictures and log into options.dir
     ExportOptions exportOptions;
 };
 
 // Reads the arguments after the program's name (the toolkit's own options already removed).
 StartRequest readStartRequest(const std::vector<std::string>& args);
+
+// The language that --lang asks for (German when none is given or its value is no language),
+// for what is said before the arguments are read.
+Language requestedLanguage(const std::vector<std::string>& args);
 
 // True when the arguments ask for something that runs without any window (--help, --export):
 // then the toolkit must not be started, as there may be no display at all.

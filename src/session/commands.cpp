@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "model/film_geometry.h"
+#include "session/user_texts.h"
 
 namespace {
 
@@ -121,14 +122,12 @@ Effects toggleIntensityLook(Session& s) {
     const Intensities* intensities = s.crystal.intensities.get();
     if (!intensities || !intensities->hasAtoms()) {
         Effects e;
-        e.console.push_back("Keine Atomlagen bekannt: die Intensitaeten brauchen eine CIF-Datei mit Atomen "
-                            "(weissenberg --cif DATEI lambda).");
+        e.console.push_back(userTexts(s.language).noAtomsLine);
         return e;
     }
     s.intensityLook = toggled(s.intensityLook);
     Effects e = redraw();
-    e.console.push_back(s.intensityLook ? "Intensitaeten: Punktgroesse nach |F|^2, ausgeloeschte Reflexe ausgelassen"
-                                        : "Intensitaeten aus");
+    e.console.push_back(s.intensityLook ? userTexts(s.language).intensityOnLine : userTexts(s.language).intensityOffLine);
     return e;
 }
 
@@ -233,6 +232,13 @@ Effects keyCommand(Session& s, unsigned char key, bool shift) {
             return e;
         }
         case 'i': case 'I': return toggleIntensityLook(s);
+        case 'c': case 'C': {
+            s.safeColours = !s.safeColours;
+            Effects e = redraw();
+            e.console.push_back(s.safeColours ? userTexts(s.language).safeColoursOnLine
+                                              : userTexts(s.language).safeColoursOffLine);
+            return e;
+        }
         default: break;  // "X", "Q", "6" to "9", control characters: only a redraw
     }
     return redraw();

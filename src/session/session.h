@@ -8,6 +8,7 @@
 #include "model/ewald_scan.h"
 #include "model/matrix.h"
 #include "model/reflection_log.h"
+#include "session/user_texts.h"
 
 // The values the lattice points and the Ewald sphere were last built with: they are built at
 // start-up and by F5, and a wavelength step rebuilds them for the new sphere at once; a
@@ -54,6 +55,9 @@ struct Session {
     int currentLayer = 0;        // layer l of the Weissenberg film and of the one-layer scan
     int showLegend = 0;          // b: both films show the colour code and their scales
     BuiltScene built;            // what the lattice points and sphere show
+    Language language = Language::german;  // of every text the user sees; fixed after start-up
+    bool safeColours = false;    // c: every picture in colours that stay apart for colour-blind
+                                 //   eyes (render/colours.h); false: the program's own colours
 
     // ---- films ---------------------------------------------------------------------------
     int rotationOpen = 0;        // 1: the rotation film follows the main window (redraws after it);

@@ -15,7 +15,8 @@ StartedSession startSession(const StartRequest& request) {
     lines.push_back(values);
     lines.push_back(formatted(" Lambda: %f", request.lambda));
     lines.push_back("SPGN " + std::to_string(request.spaceGroup.number));
-    if (request.nameGroup) lines.push_back("Raumgruppe " + request.spaceGroup.hm);
+    if (request.nameGroup)
+        lines.push_back((request.language == Language::english ? "Space group " : "Raumgruppe ") + request.spaceGroup.hm);
     // How a file's setting was read: its own operations, an origin choice it left open.
     if (request.cif) lines.insert(lines.end(), request.cif->notes.begin(), request.cif->notes.end());
     const SpaceGroupChoice& group = request.spaceGroup;
@@ -31,6 +32,7 @@ StartedSession startSession(const StartRequest& request) {
                     formatted("%f ", r.alphaStar) + formatted("%f ", r.betaStar) + formatted("%f", r.gammaStar));
     if (request.cif) lines.push_back("CIF-Datei " + request.cifPath + ", Datenblock " + request.cif->blockName);
     started.session = newSession(crystal, request.lambda);
+    started.session.language = request.language;
     const std::string cut = rangeCutLine(started.session);
     if (!cut.empty()) lines.push_back(cut);
     const std::string hidden = hiddenLatticePointsLine(started.session);

@@ -1,9 +1,16 @@
 // The German texts every front end shows the same way: the windows' titles, the names of the
 // files saved, the help box and the pop-up menu's entries (also the web page's button row),
-// each entry with the command value it hands on.
+// each entry with the command value it hands on, the films' legend and labels, the console
+// lines of the commands; and the table (UserTexts) through which the program reads them in
+// the language chosen. The English texts are in user_texts_en.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// The language of the user's texts: German unless the command line (--lang en) or the page
+// asks for English.
+enum class Language { german, english };
 
 // The windows' own titles (the web page's panel captions).
 inline constexpr const char* kMainWindowTitle = "Reziprokes Gitter";
@@ -11,6 +18,8 @@ inline constexpr const char* kRotationWindowTitle = "Drehkristallaufnahme";
 inline std::string weissenbergWindowTitle(int layer) {
     return "Weissenberg " + std::to_string(layer) + ". Schicht";
 }
+// Said in a film's title while it no longer follows the main window.
+inline constexpr const char* kFrozenFilmNote = " (angehalten)";
 
 // The files of a saved set: "weissenberg-<number>-haupt.png" and so on (p on the desktop and
 // the page), and the same names without prefix and number (the headless export's directory).
@@ -21,6 +30,7 @@ inline constexpr const char* kWeissenbergPictureFile = "weissenberg.png";
 inline constexpr const char* kLogFile = "protokoll.csv";
 
 // The help box "Hinweis" at start-up.
+inline constexpr const char* kHelpTitle = "Hinweis";
 inline constexpr const char* kHelpText =
     "Demonstrationsprogramm zur Weissenberg-Geometrie\n"
     "-w-a-s-d-Tasten (oder linke Maustaste): Kammerarotation\n"
@@ -29,7 +39,12 @@ inline constexpr const char* kHelpText =
     "b: Legende und Skalen der Filme ein/aus\n"
     "p: Bilder und Protokoll speichern\n"
     "i: Intensitaeten (Atome aus einer CIF-Datei) ein/aus\n"
+    "c: Farben fuer Farbfehlsichtige ein/aus\n"
     "Menue: rechte Maustaste";
+
+// The console lines of the palette switch (c).
+inline constexpr const char* kSafeColoursOnLine = "Farben fuer Farbfehlsichtige (Okabe-Ito)";
+inline constexpr const char* kSafeColoursOffLine = "Farben wie gewohnt";
 
 inline constexpr const char* kMenuDivider = "________________________________";
 
@@ -55,6 +70,64 @@ inline constexpr MenuEntry kMenuEntries[] = {
     {"Achsen ein/aus(x)", 120},
     {"Legende und Skalen ein/aus(b)", 'b'},
     {"Bilder und Protokoll speichern(p)", 'p'},
+    {"Farben fuer Farbfehlsichtige ein/aus(c)", 'c'},
     {kMenuDivider, 0},
     {"Beenden (q,ESC)", 27},
 };
+
+// The films' legend: the row of every other reflection, and the Weissenberg film's rule for
+// h = k = 0.
+inline constexpr const char* kLegendOthers = "alle anderen";
+inline constexpr const char* kLegendSameAsBefore = "h = k = 0: wie der Punkt davor";
+// A film spot's label: indices and crystal angle, and the layer on the rotation film.
+inline constexpr const char* kSpotLabelFormat = "(%d %d %d)  Winkel %.1f\u00b0";
+inline constexpr const char* kSpotLayerFormat = "  Schicht %d";
+
+// Console lines of the intensity look (i), of saving (p) and of start-up.
+inline constexpr const char* kNoAtomsLine =
+    "Keine Atomlagen bekannt: die Intensitaeten brauchen eine CIF-Datei mit Atomen "
+    "(weissenberg --cif DATEI lambda).";
+inline constexpr const char* kIntensityOnLine = "Intensitaeten: Punktgroesse nach |F|^2, ausgeloeschte Reflexe ausgelassen";
+inline constexpr const char* kIntensityOffLine = "Intensitaeten aus";
+inline constexpr const char* kSavedPrefix = "Gespeichert: ";
+inline constexpr const char* kNotSavedPrefix = "Nicht gespeichert: ";
+inline constexpr const char* kGreeting = "Hallo!";
+inline constexpr const char* kUsageBoxFormat = "Bitte von der Eingabe-Aufforderung mit '%s a b c alpha beta gamma lambda' starten.";
+inline constexpr const char* kUsageLineFormat = "Bitte mit '%s a b c alpha beta gamma lambda' starten";
+inline constexpr const char* kInputErrorTitle = "Eingabefehler";
+
+// Every text above in one language.
+struct UserTexts {
+    const char* mainWindowTitle;
+    const char* rotationWindowTitle;
+    const char* weissenbergTitleFormat;  // printf's format with the layer
+    const char* frozenFilmNote;
+    const char* helpTitle;
+    const char* helpText;
+    const MenuEntry* menuEntries;
+    size_t menuEntryCount;
+    const char* legendOthers;
+    const char* legendSameAsBefore;
+    const char* spotLabelFormat;
+    const char* spotLayerFormat;
+    const char* safeColoursOnLine;
+    const char* safeColoursOffLine;
+    const char* noAtomsLine;
+    const char* intensityOnLine;
+    const char* intensityOffLine;
+    const char* savedPrefix;
+    const char* notSavedPrefix;
+    const char* greeting;
+    const char* usageBoxFormat;
+    const char* usageLineFormat;
+    const char* inputErrorTitle;
+};
+
+// The texts of a language.
+const UserTexts& userTexts(Language language);
+
+// "Weissenberg <layer>. Schicht" in the language.
+std::string weissenbergWindowTitle(int layer, Language language);
+
+// The language of a --lang value ("de", "en"), false for any other.
+bool languageFromCode(const std::string& code, Language* language);

@@ -209,3 +209,45 @@ TEST(CommandLine, CifFilesAndExportOptions) {
     EXPECT_EQ(e.exportOptions.layer, -1);
     EXPECT_EQ(e.spaceGroup.number, 14);
 }
+
+// --lang de|en wherever it stands; German without it; any other value is refused.
+TEST(CommandLine, LanguageOption) {
+    struct Case {
+        std::vector<std::string> args;
+        StartRequest::Kind kind;
+        Language language;
+        const char* error;
+    };
+    const std::vector<std::string> cell = cellWith("1.5418");
+    auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
+        before.insert(before.end(), cell.begin(), cell.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    const Case cases[] = {
+        {cell, StartRequest::Kind::run, Language::german, ""},
+        {with({"--lang", "en"}, {}), StartRequest::Kind::run, Language::english, ""},
+        {with({}, {"--lang", "en"}), StartRequest::Kind::run, Language::english, ""},
+        {with({"--lang", "de"}, {"14"}), StartRequest::Kind::run, Language::german, ""},
+        {{"--lang", "en", "5"}, StartRequest::Kind::usage, Language::english, ""},
+        {with({"--lang", "fr"}, {}), StartRequest::Kind::error, Language::german,
+         "Ungueltiger Wert fuer --lang: \"fr\". Erlaubt sind de und en."},
+        {with({}, {"--lang"}), StartRequest::Kind::error, Language::german, "Nach --lang fehlt ein Wert."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const StartRequest r = read(c.args);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.language, c.language);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+// Both languages' menus hand on the same command values in the same order.
+TEST(UserTexts, MenusOfBothLanguagesMatch) {
+    const UserTexts &de = userTexts(Language::german), &en = userTexts(Language::english);
+    ASSERT_EQ(de.menuEntryCount, en.menuEntryCount);
+    for (size_t i = 0; i < de.menuEntryCount; ++i) EXPECT_EQ(de.menuEntries[i].value, en.menuEntries[i].value) << i;
+    EXPECT_EQ(weissenbergWindowTitle(2, Language::german), weissenbergWindowTitle(2));
+    EXPECT_EQ(weissenbergWindowTitle(-1, Language::english), "Weissenberg layer -1");
+}

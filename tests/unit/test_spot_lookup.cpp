@@ -182,6 +182,8 @@ TEST(SpotLookup, Labels) {
     EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  Winkel 37.5\u00b0  Schicht 1");
     EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 0), "(2 -1 1)  Winkel 37.5\u00b0");
     EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 1), "") << "no such entry";
+    s.language = Language::english;
+    EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  angle 37.5\u00b0  layer 1");
 
     // The toolkit's fonts and titles are Latin-1.
     EXPECT_EQ(latin1FromUtf8("d = 2 \u00c5, 37.5\u00b0"), "d = 2 \xc5, 37.5\xb0");
@@ -210,7 +212,18 @@ TEST(SpotLookup, LegendKeyAndLayerLines) {
     EXPECT_TRUE(plain.overlay.empty() && plain.texts.empty());
     s.showLegend = 1;
     addFilmLegend(s, Film::weissenberg, plain);
-    EXPECT_FALSE(plain.texts.empty());
+    ASSERT_GE(plain.texts.size(), 2u);
+    // Its rows 15 pixels apart with 12-pixel text in this window; in a window of 700 pixels,
+    // with 18-pixel text, half as far again; and in English.
+    EXPECT_NEAR((plain.texts[0].y - plain.texts[1].y) * kSize / 2, 15, 1e-9);
+    s.language = Language::english;
+    Frame large = weissenbergFilmFrame(s, 700, 700, points);
+    addFilmLegend(s, Film::weissenberg, large);
+    ASSERT_GE(large.texts.size(), 6u);
+    EXPECT_NEAR((large.texts[0].y - large.texts[1].y) * 700 / 2, 22.5, 1e-9);
+    EXPECT_EQ(large.texts[4].text, "all others");
+    EXPECT_EQ(large.texts[5].text, "h = k = 0: as the spot before");
+    s.language = Language::german;
 
     // Layer lines at the start orientation: layer l at the abscissa of u_z = l c*_z.
     FilmRedraw redraw = filmRedrawForReading(s);

@@ -27,6 +27,7 @@ const HELP_TEXT = 'Demonstrationsprogramm zur Weissenberg-Geometrie\n'
   + 'b: Legende und Skalen der Filme ein/aus\n'
   + 'p: Bilder und Protokoll speichern\n'
   + 'i: Intensitaeten (Atome aus einer CIF-Datei) ein/aus\n'
+  + 'c: Farben fuer Farbfehlsichtige ein/aus\n'
   + 'Menue: rechte Maustaste';
 
 const { lap, timings } = stopwatch();

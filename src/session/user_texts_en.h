@@ -1,0 +1,66 @@
+// The English texts, one for each German text of user_texts.h, in the same order.
+#pragma once
+
+#include "session/user_texts.h"
+
+namespace english {
+
+inline constexpr const char* kMainWindowTitle = "Reciprocal lattice";
+inline constexpr const char* kRotationWindowTitle = "Rotation photograph";
+inline constexpr const char* kWeissenbergTitleFormat = "Weissenberg layer %d";
+inline constexpr const char* kFrozenFilmNote = " (stopped)";
+
+inline constexpr const char* kHelpTitle = "Note";
+inline constexpr const char* kHelpText =
+    "Demonstration program for the Weissenberg geometry\n"
+    "w-a-s-d keys (or left mouse button): turn the camera\n"
+    "Arrow keys: turn the crystal\n"
+    "Pointer over a point: its indices\n"
+    "b: legend and scales of the films on/off\n"
+    "p: save pictures and log\n"
+    "i: intensities (atoms from a CIF file) on/off\n"
+    "c: colours for colour-blind eyes on/off\n"
+    "Menu: right mouse button";
+
+inline constexpr const char* kSafeColoursOnLine = "Colours for colour-blind eyes (Okabe-Ito)";
+inline constexpr const char* kSafeColoursOffLine = "Usual colours";
+
+inline constexpr MenuEntry kMenuEntries[] = {
+    {"Reciprocal lattice points on/off (F1)", 1},
+    {"Load start position [+shift for camera] (F2)", 2},
+    {"Lighting off for a moment (F3)", 3},
+    {"Ewald sphere on/off (F4)", 4},
+    {"Only reflections of the current layer (F5)", 5},
+    {"Transparency on/off (F6)", 6},
+    {::kMenuDivider, 0},
+    {"Rotation photograph (F7)", 7},
+    {"Weissenberg layer 0 (F8,0)", 8},
+    {"Weissenberg layer 1 (F9,1)", 9},
+    {"Spin off (F11)", 11},
+    {"Spin on (F12)", 12},
+    {::kMenuDivider, 0},
+    {"Axes on/off (x)", 120},
+    {"Legend and scales on/off (b)", 'b'},
+    {"Save pictures and log (p)", 'p'},
+    {"Colours for colour-blind eyes on/off (c)", 'c'},
+    {::kMenuDivider, 0},
+    {"Quit (q,ESC)", 27},
+};
+
+inline constexpr const char* kLegendOthers = "all others";
+inline constexpr const char* kLegendSameAsBefore = "h = k = 0: as the spot before";
+inline constexpr const char* kSpotLabelFormat = "(%d %d %d)  angle %.1f\u00b0";
+inline constexpr const char* kSpotLayerFormat = "  layer %d";
+
+inline constexpr const char* kNoAtomsLine =
+    "No atom sites known: the intensities need a CIF file with atoms (weissenberg --cif FILE lambda).";
+inline constexpr const char* kIntensityOnLine = "Intensities: spot size by |F|^2, absent reflections left out";
+inline constexpr const char* kIntensityOffLine = "Intensities off";
+inline constexpr const char* kSavedPrefix = "Saved: ";
+inline constexpr const char* kNotSavedPrefix = "Not saved: ";
+inline constexpr const char* kGreeting = "Hello!";
+inline constexpr const char* kUsageBoxFormat = "Please start from the command prompt with '%s a b c alpha beta gamma lambda'.";
+inline constexpr const char* kUsageLineFormat = "Please start with '%s a b c alpha beta gamma lambda'";
+inline constexpr const char* kInputErrorTitle = "Input error";
+
+}  // namespace english
