@@ -36,6 +36,59 @@ const SMALLEST_VIEW = 200;
 
 let consoleLines = [];
 let helpShown = false;
+let language = 'de';   // of the page's and the program's texts: 'de' or 'en' (the switch, lang= in the address)
+
+// The page's own texts in English: element, what of it (text, the text before its field,
+// title, placeholder, html) and the text. The German ones are the page's as written.
+const ENGLISH_TEXTS = [
+  ['title', 'text', 'Weissenberg geometry'],
+  ['header h1', 'text', 'Demonstration program for the Weissenberg geometry'],
+  ['#start-form legend', 'text', 'Crystal'],
+  ['input[name="group"]', 'label', 'Space group '],
+  ['input[name="group"]', 'placeholder', 'number or symbol'],
+  ['input[name="cif"]', 'label', 'or CIF file '],
+  ['#cif-clear', 'title', 'Do not use the CIF file'],
+  ['#start', 'text', 'Start'],
+  ['#quit-note', 'html', 'The program has ended (q, Esc).<br>\u201cStart\u201d begins again.'],
+  ['#rotation-panel .placeholder', 'text', 'Not open: F7 or \u201cRotation photograph\u201d'],
+  ['#weissenberg-panel .placeholder', 'text', 'Not open: F8, F9 or the keys 0 to 5'],
+  ['#help-button', 'text', 'Help'],
+  ['.console-label', 'text', 'Console'],
+];
+const germanTexts = ENGLISH_TEXTS.map(([selector, what]) => pageText(selector, what));
+
+function pageText(selector, what) {
+  const element = $(selector);
+  if (!element) return '';
+  if (what === 'label') return element.parentNode.firstChild.nodeValue;
+  if (what === 'html') return element.innerHTML;
+  if (what === 'text') return element.textContent;
+  return element.getAttribute(what) ?? '';
+}
+
+function setPageText(selector, what, text) {
+  const element = $(selector);
+  if (!element) return;
+  if (what === 'label') element.parentNode.firstChild.nodeValue = text;
+  else if (what === 'html') element.innerHTML = text;
+  else if (what === 'text') element.textContent = text;
+  else element.setAttribute(what, text);
+}
+
+// Switches every text of the page and of the program to the language; the address says it.
+function setLanguage(code) {
+  if (Module.ccall('wbSetLanguage', 'number', ['string'], [code]) !== 1) return;
+  language = code;
+  document.documentElement.lang = code;
+  ENGLISH_TEXTS.forEach(([selector, what, english], i) => {
+    setPageText(selector, what, code === 'en' ? english : germanTexts[i]);
+  });
+  $('#language-button').textContent = code === 'en' ? 'Deutsch' : 'English';
+  buildMenus();
+  const params = window.location.search.slice(1).split('&').filter((p) => p && !p.startsWith('lang='));
+  if (code === 'en') params.push('lang=en');
+  window.history.replaceState(null, '', params.length ? '?' + params.join('&') : window.location.pathname);
+}
 
 // ---- the program's side of the page ---------------------------------------------------------
 
@@ -142,7 +195,7 @@ function start(args) {
     $('#main-panel').classList.remove('ended');
     if (!helpShown) {
       helpShown = true;
-      page.message('Hinweis', Module.UTF8ToString(Module._wbHelpText()));
+      page.message(Module.UTF8ToString(Module._wbHelpTitle()), Module.UTF8ToString(Module._wbHelpText()));
     }
   }
   return ok;
@@ -161,7 +214,11 @@ function formValues() {
 // (a "%" without two hex digits after it, as in a link cut off inside "%2C", or bytes that
 // are no UTF-8) gets a line on the console, and the start crystal is drawn.
 function startFromAddress() {
-  const raw = window.location.search.slice(1);
+  // lang=en among the parts separated by "&" chooses the language; the rest names the crystal.
+  const parts = window.location.search.slice(1).split('&');
+  const lang = parts.find((p) => p.startsWith('lang='));
+  if (lang) setLanguage(lang.slice(5));
+  const raw = parts.filter((p) => !p.startsWith('lang=')).join('&');
   let query;
   try {
     query = decodeURIComponent(raw.replace(/\+/g, ' ')).trim();
@@ -198,7 +255,8 @@ async function startFromForm(event) {
   const values = formValues();
   if (start(values)) {
     // The address separates values by commas: a number's decimal comma goes in as a point.
-    const address = '?' + values.map((v, i) => encodeURIComponent(i < 7 ? v.replace(',', '.') : v)).join(',');
+    const address = '?' + values.map((v, i) => encodeURIComponent(i < 7 ? v.replace(',', '.') : v)).join(',')
+      + (language === 'en' ? '&lang=en' : '');
     window.history.replaceState(null, '', address);
   }
 }
@@ -395,5 +453,7 @@ attachFilmMouse('#rotation-view', 1);
 attachFilmMouse('#weissenberg-view', 2);
 $('#start-form').addEventListener('submit', startFromForm);
 $('#cif-clear').addEventListener('click', () => { $('#start-form').elements.cif.value = ''; });
-$('#help-button').addEventListener('click', () => page.message('Hinweis', Module.UTF8ToString(Module._wbHelpText())));
+$('#help-button').addEventListener('click',
+  () => page.message(Module.UTF8ToString(Module._wbHelpTitle()), Module.UTF8ToString(Module._wbHelpText())));
+$('#language-button').addEventListener('click', () => setLanguage(language === 'en' ? 'de' : 'en'));
 })();

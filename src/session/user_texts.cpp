@@ -14,6 +14,7 @@ constexpr UserTexts kGermanTexts = {
     kLegendOthers, kLegendSameAsBefore, kSpotLabelFormat, kSpotLayerFormat,
     kSafeColoursOnLine, kSafeColoursOffLine, kNoAtomsLine, kIntensityOnLine, kIntensityOffLine,
     kSavedPrefix, kNotSavedPrefix, kGreeting, kUsageBoxFormat, kUsageLineFormat, kInputErrorTitle,
+    kMissingValuesLine,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -23,7 +24,7 @@ constexpr UserTexts kEnglishTexts = {
     english::kSpotLabelFormat, english::kSpotLayerFormat, english::kSafeColoursOnLine,
     english::kSafeColoursOffLine, english::kNoAtomsLine, english::kIntensityOnLine, english::kIntensityOffLine,
     english::kSavedPrefix, english::kNotSavedPrefix, english::kGreeting, english::kUsageBoxFormat,
-    english::kUsageLineFormat, english::kInputErrorTitle,
+    english::kUsageLineFormat, english::kInputErrorTitle, english::kMissingValuesLine,
 };
 
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");

@@ -95,6 +95,7 @@ inline constexpr const char* kGreeting = "Hallo!";
 inline constexpr const char* kUsageBoxFormat = "Bitte von der Eingabe-Aufforderung mit '%s a b c alpha beta gamma lambda' starten.";
 inline constexpr const char* kUsageLineFormat = "Bitte mit '%s a b c alpha beta gamma lambda' starten";
 inline constexpr const char* kInputErrorTitle = "Eingabefehler";
+inline constexpr const char* kMissingValuesLine = "Bitte die Werte a b c alpha beta gamma lambda angeben.";
 
 // Every text above in one language.
 struct UserTexts {
@@ -121,6 +122,7 @@ struct UserTexts {
     const char* usageBoxFormat;
     const char* usageLineFormat;
     const char* inputErrorTitle;
+    const char* missingValuesLine;  // the page's start without all seven values
 };
 
 // The texts of a language.

@@ -62,5 +62,6 @@ inline constexpr const char* kGreeting = "Hello!";
 inline constexpr const char* kUsageBoxFormat = "Please start from the command prompt with '%s a b c alpha beta gamma lambda'.";
 inline constexpr const char* kUsageLineFormat = "Please start with '%s a b c alpha beta gamma lambda'";
 inline constexpr const char* kInputErrorTitle = "Input error";
+inline constexpr const char* kMissingValuesLine = "Please give the values a b c alpha beta gamma lambda.";
 
 }  // namespace english
