@@ -9,6 +9,8 @@
 
 #include "platform/app.h"
 
+using namespace weissenberg;
+
 // ---- the groups of figures ------------------------------------------------------------
 
 // Ewald scan over the limiting sphere's index box, the plain triple loop and ours, for four

@@ -12,6 +12,8 @@
 #include "render/main_frame.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // Cells: edges a b c (the wavelength's unit), angles alpha beta gamma (degrees), wavelength.
@@ -81,8 +83,8 @@ void switchTo(BenchCrystal crystal) {
         states.made = true;
     }
     app.session = states.session;
-    app.session.rotationOpen = 1;
-    app.session.weissenbergOpen = 1;
+    app.session.rotationOpen = true;
+    app.session.weissenbergOpen = true;
     current = crystal;
     // A new session starts its builds afresh: the kept geometry belongs to the other one.
     WindowView& view = app.views[app.mainWindow];

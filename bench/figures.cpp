@@ -8,6 +8,8 @@
 
 #include "bench.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // Seconds per iteration by benchmark name: each run of a benchmark (one per repetition),

@@ -11,6 +11,8 @@
 #include "render/colours.h"
 #include "render/film_frame.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // The values of the latest main redraw, as the films' own redraws take them.

@@ -11,6 +11,8 @@
 
 #include "bench.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // The machine the figures come from: processor, cores, and the OpenGL renderer.

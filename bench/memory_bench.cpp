@@ -14,6 +14,8 @@
 #include "bench.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 struct MemoryCase {

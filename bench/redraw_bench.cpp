@@ -16,6 +16,8 @@
 #include "platform/windows.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // ---- the films drawn point by point ---------------------------------------------------
@@ -115,7 +117,7 @@ benchmark::internal::Benchmark* registerRedraw(const std::string& name, BenchCry
 // The main redraw with the Ewald sphere switched off (F4): what the sphere's wire costs.
 void drawMainWithoutSphere() {
     const int shown = app.session.showEwaldSphere;
-    app.session.showEwaldSphere = 0;
+    app.session.showEwaldSphere = false;
     drawReciprocalLattice();
     app.session.showEwaldSphere = shown;
 }
@@ -146,7 +148,7 @@ void oneSpinStep() {
 // The same with the Ewald sphere hidden (F4) for the whole run.
 void oneSpinStepWithoutSphere() {
     const int shown = app.session.showEwaldSphere;
-    app.session.showEwaldSphere = 0;
+    app.session.showEwaldSphere = false;
     oneSpinStep();
     app.session.showEwaldSphere = shown;
 }

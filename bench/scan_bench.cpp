@@ -15,6 +15,8 @@
 #include "model/ewald_scan.h"
 #include "model/matrix.h"
 
+using namespace weissenberg;
+
 namespace {
 
 struct ScanCrystal {
@@ -77,7 +79,7 @@ ScanInput scanInput(const Crystal& crystal, double lambda, const Orientation& or
     in.crystal = &crystal;
     in.ewaldDiameter = 2.0 / lambda;
     in.currentLayer = 0;
-    in.allLayers = 1;
+    in.allLayers = true;
     in.orientation = identityMatrix();
     for (const Turn& t : orientation.turns) turnMatrix(in.orientation, t.degrees, t.x, t.y, t.z);
     return in;

@@ -11,6 +11,8 @@
 #include "model/spot_index.h"
 #include "render/film_spots.h"
 
+using namespace weissenberg;
+
 namespace {
 
 constexpr int kSize = 520;            // window pixels

@@ -18,6 +18,8 @@
 
 #include "model/crystal.h"
 
+namespace weissenberg {
+
 namespace cif = gemmi::cif;
 
 namespace {
@@ -453,3 +455,5 @@ CifReading readCifText(const std::string& text, const std::string& path, const s
     if (originOpen) chooseOrigin(crystal);
     return {crystal, ""};
 }
+
+}  // namespace weissenberg

@@ -8,6 +8,8 @@
 
 #include "model/space_group.h"
 
+namespace weissenberg {
+
 struct CifAtom {
     std::string label;         // _atom_site_label, e.g. "Na1"
     std::string element;       // element symbol, e.g. "Na"; "X" when the type names no element
@@ -56,3 +58,5 @@ CifReading readCifFile(const std::string& path, const std::string& blockName = "
 
 // The same for CIF text already read; path only names the file in messages.
 CifReading readCifText(const std::string& text, const std::string& path, const std::string& blockName = "");
+
+}  // namespace weissenberg

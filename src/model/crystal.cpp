@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace weissenberg {
+
 namespace {
 // Cosine and sine of an angle in degrees, exactly 0 and 1 for a right angle, so that a cell
 // with right angles gets a basis with exact zeros (and symmetric points stay symmetric).
@@ -67,3 +69,5 @@ Crystal makeCrystal(double a, double b, double c, double alpha, double beta, dou
 Crystal makeCrystal(double a, double b, double c, double alpha, double beta, double gamma, int spaceGroup) {
     return makeCrystal(a, b, c, alpha, beta, gamma, spaceGroupFromNumber(spaceGroup));
 }
+
+}  // namespace weissenberg

@@ -8,6 +8,8 @@
 #include "model/structure_factors.h"
 #include "model/vec3.h"
 
+namespace weissenberg {
+
 struct ReciprocalCell {
     double aLen = 0.0, bLen = 0.0, cLen = 0.0;              // |a*|, |b*|, |c*|, reciprocal length unit
     double alphaStar = 0.0, betaStar = 0.0, gammaStar = 0.0; // reciprocal angles, radians
@@ -49,3 +51,5 @@ Crystal makeCrystal(double a, double b, double c, double alpha, double beta, dou
                     const SpaceGroupChoice& group);
 // The same with the setting a space-group number selects.
 Crystal makeCrystal(double a, double b, double c, double alpha, double beta, double gamma, int spaceGroup);
+
+}  // namespace weissenberg

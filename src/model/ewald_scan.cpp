@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace weissenberg {
+
 
 namespace {
 
@@ -210,3 +212,5 @@ void scanEwaldSphere(const ScanInput& in, ScanResult& result) {
         }
     }
 }
+
+}  // namespace weissenberg

@@ -8,6 +8,8 @@
 #include "model/crystal.h"
 #include "model/matrix.h"
 
+namespace weissenberg {
+
 // Distance from the sphere's surface below which a lattice point counts as on it (strict).
 constexpr double kOnSphereTolerance = 0.004;
 // The most lattice points of the limiting sphere the program takes: a cell so large (or a
@@ -42,7 +44,7 @@ struct ScanInput {
     const Crystal* crystal = nullptr;  // basis and absences; must be set
     double ewaldDiameter = 0.0;        // sphere diameter 2/lambda
     int currentLayer = 0;              // centre layer of the scan
-    int allLayers = 1;                 // 1: every layer that meets the limiting sphere; 0: only currentLayer
+    bool allLayers = true;             // every layer that meets the limiting sphere; false: only currentLayer
     Mat4 orientation = identityMatrix();  // crystal frame to laboratory frame
 };
 
@@ -64,3 +66,5 @@ void scanEwaldSphere(const ScanInput& in, ScanResult& result);
 
 // The plain triple loop that tests every index triple; the reference for scanEwaldSphere.
 void scanEwaldSphereFull(const ScanInput& in, ScanResult& result);
+
+}  // namespace weissenberg

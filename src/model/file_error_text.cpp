@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace weissenberg {
+
 namespace {
 
 struct ErrorWording {
@@ -45,3 +47,5 @@ std::string fileErrorText(int errorNumber) {
         if (wording.errorNumber == errorNumber) return std::string(wording.german) + " (" + original + ")";
     return original;
 }
+
+}  // namespace weissenberg

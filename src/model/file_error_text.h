@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace weissenberg {
+
 // "kein Platz mehr auf dem Datentraeger (No space left on device)" for ENOSPC; a value the
 // table does not hold gives the system's text alone.
 std::string fileErrorText(int errorNumber);
+
+}  // namespace weissenberg

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace weissenberg {
+
 double azimuthOrdinate(double ux, double uy, double ewaldDiameter) {
     // v = (atan2(s_x, s_y) + pi/2) / pi with s the ray from the sphere centre (D/2, 0, 0).
     double v = (std::atan2(ux - ewaldDiameter / 2, uy) + kPi / 2) / kPi;
@@ -31,3 +33,5 @@ double rotationHeight(double x, double filmRadius) {
     // x = 0.5 tan(e) and sin(e) = uz / radius.
     return filmRadius * std::sin(std::atan(2 * x));
 }
+
+}  // namespace weissenberg

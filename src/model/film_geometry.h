@@ -6,6 +6,8 @@
 
 #include "model/vec3.h"
 
+namespace weissenberg {
+
 // Azimuth of the diffracted ray s = (ux - ewaldDiameter/2, uy, uz) about the z axis, as a
 // film ordinate in (-1, 1]: the ray towards the reciprocal origin gives 0, along +x gives 1.
 // u is the reflection's reciprocal vector in the laboratory frame.
@@ -29,3 +31,5 @@ double weissenbergAngle(double x);
 // Height uz of the reciprocal vector whose ray meets the rotation film at abscissa x:
 // filmRadius sin(atan(2x)), the inverse of rotationAbscissa.
 double rotationHeight(double x, double filmRadius);
+
+}  // namespace weissenberg

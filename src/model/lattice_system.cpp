@@ -8,6 +8,8 @@
 #include <exception>
 #include <vector>
 
+namespace weissenberg {
+
 namespace {
 
 // The last number of each system, in International Tables order.
@@ -128,3 +130,5 @@ std::string latticeMismatchLine(const LatticeSetting& setting, const std::string
     return "Warnung: Die Zelle passt nicht zum Gitter der Raumgruppe " + groupName + " (" + d.name +
            "); gerechnet wird mit der Zelle wie angegeben.";
 }
+
+}  // namespace weissenberg

@@ -6,6 +6,8 @@
 
 #include "model/space_group.h"
 
+namespace weissenberg {
+
 enum class CrystalSystem { unknown, triclinic, monoclinic, orthorhombic, tetragonal, trigonal, hexagonal, cubic };
 
 // The system of International Tables number 1..230 (unknown for any other number).
@@ -30,3 +32,5 @@ constexpr double kLatticeAngleTolerance = 0.1;
 // fit the lattice the setting asks for, naming the group as `groupName` and what its system
 // asks; empty when it fits or nothing is asked.
 std::string latticeMismatchLine(const LatticeSetting& setting, const std::string& groupName, const double cell[6]);
+
+}  // namespace weissenberg

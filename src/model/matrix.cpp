@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace weissenberg {
+
 namespace {
 // The two rows a turn mixes: about x rows 1 and 2, about y rows 2 and 0, about z rows 0 and 1.
 struct RowPair {
@@ -92,3 +94,5 @@ Mat4 multiply(const Mat4& a, const Mat4& b) {
         }
     return r;
 }
+
+}  // namespace weissenberg

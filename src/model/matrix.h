@@ -7,6 +7,8 @@
 
 #include "model/vec3.h"
 
+namespace weissenberg {
+
 using Mat4 = std::array<double, 16>;
 
 Mat4 identityMatrix();
@@ -37,3 +39,5 @@ Vec3 turnVectorBack(const Mat4& m, const Vec3& v);
 Mat4 translationMatrix(const Vec3& t);
 // a * b.
 Mat4 multiply(const Mat4& a, const Mat4& b);
+
+}  // namespace weissenberg

@@ -15,6 +15,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+namespace weissenberg {
+
 namespace {
 
 void appendBytes(void* context, void* data, int size) {
@@ -66,3 +68,5 @@ bool decodePng(const std::vector<unsigned char>& png, RgbaImage* image) {
     stbi_image_free(top);
     return true;
 }
+
+}  // namespace weissenberg

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace weissenberg {
+
 // An RGBA8 picture: width * height * 4 bytes, row 0 is the bottom row (as glReadPixels gives it).
 struct RgbaImage {
     int width = 0;                      // pixels
@@ -20,3 +22,5 @@ std::vector<unsigned char> encodePng(const RgbaImage& image, bool keepAlpha = fa
 // Decodes PNG bytes to RGBA8, bottom row first (alpha 255 where the PNG has none).
 // False, with *image left empty, when the bytes are not a readable PNG.
 bool decodePng(const std::vector<unsigned char>& png, RgbaImage* image);
+
+}  // namespace weissenberg

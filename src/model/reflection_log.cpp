@@ -1,6 +1,8 @@
 // The reflection log's two operations.
 #include "model/reflection_log.h"
 
+namespace weissenberg {
+
 void appendReflection(ReflectionLog& log, int h, int k, int l, double angle, double ordinate) {
     if (log.count() >= log.capacity) return;
     log.logH.push_back(h);
@@ -19,3 +21,5 @@ void clearReflectionLog(ReflectionLog& log) {
     log.filmOrdinate.clear();
     ++log.revision;
 }
+
+}  // namespace weissenberg

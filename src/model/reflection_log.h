@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace weissenberg {
+
 // The program's log has room for exactly this many reflections (a full turn of a 25 Å cell
 // at 0.71 Å logs some three million); further ones are not logged. About 28 bytes each.
 constexpr int kLogCapacity = 4000000;
@@ -30,3 +32,5 @@ void appendReflection(ReflectionLog& log, int h, int k, int l, double angle, dou
 
 // Empties the log. The columns keep their memory, so a spin that refills it allocates nothing.
 void clearReflectionLog(ReflectionLog& log);
+
+}  // namespace weissenberg

@@ -11,6 +11,8 @@
 
 #include "model/file_error_text.h"
 
+namespace weissenberg {
+
 namespace {
 
 std::string failureText(const std::string& path, int errorNumber) {
@@ -319,3 +321,5 @@ bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files
     error->clear();
     return true;
 }
+
+}  // namespace weissenberg

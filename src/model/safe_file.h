@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace weissenberg {
+
 // Writes size bytes to path, replacing any file there: the bytes go to a temporary file in
 // the same directory, are flushed to disk, and the file is renamed onto path. Afterwards path
 // holds either its old content or all of the new; on failure no temporary file is left and
@@ -68,3 +70,5 @@ SavedSet saveNumberedSet(const std::string& dir, const std::string& prefix, cons
 // removed, every old file is left as it was, and *error names the file and the reason.
 // (A crash during the renames themselves, a moment, can leave the set part old, part new.)
 bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files, std::string* error);
+
+}  // namespace weissenberg

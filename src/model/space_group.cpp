@@ -11,6 +11,8 @@
 #include <exception>
 #include <numeric>
 
+namespace weissenberg {
+
 namespace {
 
 // The settings of the numbers that had reflection conditions before gemmi's tables came in;
@@ -333,3 +335,5 @@ bool Absences::isAbsent(int h, int k, int l) const {
     }
     return false;
 }
+
+}  // namespace weissenberg

@@ -12,6 +12,8 @@ namespace gemmi {
 struct GroupOps;
 }
 
+namespace weissenberg {
+
 // One setting of a space group: a setting of gemmi's table (hall set), or a setting known by
 // its operations alone (operations set), e.g. a table group with its origin moved, as a CIF
 // file may list it. With neither, no symmetry is known and no reflection is absent; number
@@ -90,3 +92,5 @@ private:
     std::vector<std::array<int, 3>> centrings_;  // centring translations other than 0, 1/24
     std::vector<Operation> operations_;
 };
+
+}  // namespace weissenberg

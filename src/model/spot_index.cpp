@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace weissenberg {
+
 namespace {
 
 // The cell column (or row) of a film coordinate in -1..1; 1 itself falls in the last cell.
@@ -53,3 +55,5 @@ int SpotIndex::nearest(double x, double y, double reachX, double reachY) const {
     }
     return best;
 }
+
+}  // namespace weissenberg

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace weissenberg {
+
 // One drawn spot: where it lies on the film and which log entry it shows.
 struct FilmSpot {
     float x = 0.0f;  // film abscissa, -1..1
@@ -35,3 +37,5 @@ private:
     std::vector<int> cellStart_;   // kCells * kCells + 1 offsets into spots_, row by row
     std::vector<FilmSpot> spots_;  // the spots inside the film, by cell
 };
+
+}  // namespace weissenberg

@@ -11,6 +11,8 @@
 
 #include "model/vec3.h"
 
+namespace weissenberg {
+
 namespace {
 
 // Two images closer than this are one position (Å): well above the rounding of coordinates
@@ -112,3 +114,5 @@ double Intensities::electronsInCell() const {
     }
     return electrons;
 }
+
+}  // namespace weissenberg

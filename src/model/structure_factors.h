@@ -9,6 +9,8 @@
 
 #include "model/cif_input.h"
 
+namespace weissenberg {
+
 // |F|² depends on the indices and the cell only (through d* = 2 sin θ / λ), not on the
 // wavelength: no anomalous scattering. Each site counts once per distinct position in the
 // cell, so an atom on a special position is not counted once per operation that leaves it
@@ -46,3 +48,5 @@ private:
     // Reciprocal metric, Å⁻²: d*² = h² g11 + k² g22 + l² g33 + 2 hk g12 + 2 hl g13 + 2 kl g23.
     double g11_ = 0, g22_ = 0, g33_ = 0, g12_ = 0, g13_ = 0, g23_ = 0;
 };
+
+}  // namespace weissenberg

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace weissenberg {
+
 constexpr double kPi = 3.14159265358979323846;
 
 // Degrees to radians, divided first and then multiplied. (turnMatrix, the turn of the crystal
@@ -22,3 +24,5 @@ inline Vec3 operator*(double s, const Vec3& v) { return {s * v.x, s * v.y, s * v
 inline double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline double length(const Vec3& v) { return std::sqrt(dot(v, v)); }
 inline bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace weissenberg

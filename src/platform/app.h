@@ -9,6 +9,8 @@
 #include "render/view_state.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 // One toolkit window: its view of the session (render/view_state.h) and what only the
 // toolkit has, its id, its title as shown and its GL context's renderer.
 struct WindowView : ViewState {
@@ -26,3 +28,5 @@ struct App {
 };
 
 extern App app;
+
+}  // namespace weissenberg

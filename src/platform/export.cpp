@@ -19,6 +19,8 @@
 #include "render/main_frame.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr double kProgressSeconds = 2.0;  // between two progress lines
@@ -63,8 +65,8 @@ int runExport(Session session, const ExportOptions& options) {
     // following the main window (the rotation film latches its radius when it draws).
     clearReflectionLog(s.log);
     s.currentLayer = options.layer;
-    s.rotationOpen = 1;
-    s.weissenbergOpen = 1;
+    s.rotationOpen = true;
+    s.weissenbergOpen = true;
 
     const long steps = std::lround(options.turnDegrees / kSpinDegrees);
     std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht\n",
@@ -129,3 +131,5 @@ int runExport(Session session, const ExportOptions& options) {
     std::fflush(stdout);
     return 0;
 }
+
+}  // namespace weissenberg

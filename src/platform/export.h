@@ -12,6 +12,8 @@
 #include "session/session.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 // Picture size of every exported window, pixels: the size the desktop windows open with.
 constexpr int kExportPictureSize = 520;
 
@@ -29,3 +31,5 @@ constexpr const char* kExportLogFile = kLogFile;
 // error as a German line (and the old files left as they were). Returns the exit status: 0
 // when every file was written, else 1.
 int runExport(Session session, const ExportOptions& options);
+
+}  // namespace weissenberg

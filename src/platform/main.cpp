@@ -9,6 +9,8 @@
 #include "platform/startup.h"
 #include "session/user_texts.h"
 
+using namespace weissenberg;
+
 namespace {
 // --help and --export: no toolkit, as there may be no display at all.
 int runWithoutWindow(int argc, char** argv) {

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace weissenberg {
+
 namespace {
 
 // ---- layout, in pixels ------------------------------------------------------------
@@ -230,3 +232,5 @@ void showMessageBox(const char* text, const char* caption, int style) {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, previousCloseAction);
     if (previousWindow != 0) glutSetWindow(previousWindow);
 }
+
+}  // namespace weissenberg

@@ -4,6 +4,8 @@
 
 #include <GL/freeglut.h>
 
+namespace weissenberg {
+
 namespace {
 int menuPathDepth = 0;  // > 0 while a menu command runs; calls nest
 }
@@ -18,3 +20,5 @@ void beginMenuPath() { ++menuPathDepth; }
 void endMenuPath() {
     if (menuPathDepth > 0) --menuPathDepth;
 }
+
+}  // namespace weissenberg

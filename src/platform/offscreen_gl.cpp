@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace weissenberg {
+
 namespace {
 
 // EGL keeps one display per platform and process, and eglTerminate ends every context on it;
@@ -164,3 +166,5 @@ std::vector<unsigned char> OffscreenGl::readRgba() const {
     glPopClientAttrib();
     return pixels;
 }
+
+}  // namespace weissenberg

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace weissenberg {
+
 class OffscreenGl {
 public:
     OffscreenGl() = default;
@@ -47,3 +49,5 @@ private:
     int width_ = 0;            // pixels
     int height_ = 0;           // pixels
 };
+
+}  // namespace weissenberg

@@ -17,6 +17,8 @@
 #include "session/start.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 namespace {
 
 // A text with the program's name in place of the format's %s.
@@ -104,3 +106,5 @@ void openMainWindow() {
         glutAddMenuEntry(texts.menuEntries[i].caption, texts.menuEntries[i].value);
     glutAttachMenu(GLUT_RIGHT_BUTTON);
 }
+
+}  // namespace weissenberg

@@ -16,6 +16,8 @@
 #include "render/pointer_label.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 App app;
 
 static_assert(kKeyF1 == GLUT_KEY_F1 && kKeyF12 == GLUT_KEY_F12 && kKeyLeft == GLUT_KEY_LEFT &&
@@ -281,7 +283,7 @@ void destroyRotationWindow() {
     if (window != 0) destroyFilmWindow(window);  // runs onRotationWindowClose as well
     app.views.erase(window);
     app.rotationWindow = 0;
-    app.session.rotationOpen = 0;
+    app.session.rotationOpen = false;
     makeMainWindowCurrent();
 }
 
@@ -291,7 +293,7 @@ void destroyWeissenbergWindow() {
     if (window != 0) destroyFilmWindow(window);
     app.views.erase(window);
     app.weissenbergWindow = 0;
-    app.session.weissenbergOpen = 0;
+    app.session.weissenbergOpen = false;
     makeMainWindowCurrent();
 }
 
@@ -299,13 +301,13 @@ void destroyWeissenbergWindow() {
 // closed it or glutDestroyWindow did. An older rotation window that the id no longer names
 // closes without touching the newer window's id and flag.
 namespace {
-void forgetClosingFilmWindow(int& namedWindow, int& openFlag) {
+void forgetClosingFilmWindow(int& namedWindow, bool& openFlag) {
     const int window = glutGetWindow();
     forgetWindowToDestroy(window);
     app.views.erase(window);
     if (window != 0 && window == namedWindow) {
         namedWindow = 0;
-        openFlag = 0;
+        openFlag = false;
     }
 }
 }  // namespace
@@ -377,3 +379,5 @@ void quitProgram() {
     glutDestroyWindow(app.mainWindow);
     std::exit(0);
 }
+
+}  // namespace weissenberg

@@ -13,6 +13,8 @@
 #include "render/window_layout.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 // What the user asked of the main window with the toolkit's -geometry option; read before
 // createMainWindow.
 void setRequestedMainGeometry(const RequestedGeometry& requested);
@@ -65,3 +67,5 @@ void quitProgram();
 // and open flag if it is the window that the id names.
 void onRotationWindowClose();
 void onWeissenbergWindowClose();
+
+}  // namespace weissenberg

@@ -5,6 +5,8 @@
 // (the default) and one that stays distinct for the common colour-vision deficiencies.
 #pragma once
 
+namespace weissenberg {
+
 struct Rgba {
     float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
 };
@@ -95,3 +97,5 @@ constexpr const Rgba& indexColour(const ColourTable& table, int h, int k) {
 // On the Weissenberg film an entry with h = k = 0 keeps the colour of the point drawn before
 // it (black, the cross's, if it is the first).
 constexpr bool weissenbergKeepsColour(int h, int k) { return h == 0 && k == 0; }
+
+}  // namespace weissenberg

@@ -8,6 +8,8 @@
 
 #include "model/film_geometry.h"
 
+namespace weissenberg {
+
 namespace {
 
 // Merging of hidden points: margin, in pixels, from a pixel's edge and from the viewport's
@@ -271,7 +273,7 @@ FilmRedraw filmRedrawFromSession(const Session& s, int width, int height) {
     redraw.bStarRot = s.lastScan.bStarRot;
     redraw.cStarRot = s.lastScan.cStarRot;
     redraw.filmRadius = s.rotationFilmRadius;
-    redraw.edited = s.lambdaEdited != 0 ? 1 : 0;
+    redraw.edited = s.lambdaEdited ? 1 : 0;
     redraw.layer = s.currentLayer;
     redraw.safeColours = s.safeColours;
     redraw.viewportWidth = width;
@@ -294,3 +296,5 @@ Frame weissenbergFilmFrame(const Session& s, int width, int height, FilmPoints& 
     buildWeissenbergPoints(s.log, filmRedrawFromSession(s, width, height), points, sizes);
     return filmFrame(width, height, points, sizes != nullptr);
 }
+
+}  // namespace weissenberg

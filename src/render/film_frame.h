@@ -13,6 +13,8 @@
 #include "render/spot_sizes.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 // Values of the latest step, the same for every entry of one film redraw.
 struct FilmRedraw {
     Vec3 aStarRot;              // a* in the laboratory frame
@@ -98,3 +100,5 @@ Frame rotationFilmFrame(const Session& s, int width, int height, bool keepTraces
                         FilmPoints& points);
 // The whole picture of the Weissenberg film of the session's current layer.
 Frame weissenbergFilmFrame(const Session& s, int width, int height, FilmPoints& points);
+
+}  // namespace weissenberg

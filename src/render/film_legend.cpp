@@ -12,6 +12,8 @@
 #include "render/pointer_label.h"
 #include "render/window_layout.h"
 
+namespace weissenberg {
+
 namespace {
 
 // Sizes for text 12 pixels high; they grow with the text (PixelScale::text).
@@ -184,7 +186,7 @@ bool layerLineAbscissa(const FilmRedraw& redraw, int l, double* x) {
 }
 
 void addFilmLegend(const Session& s, Film film, Frame& frame) {
-    if (s.showLegend == 0 || frame.width <= 0 || frame.height <= 0) return;
+    if (!s.showLegend || frame.width <= 0 || frame.height <= 0) return;
     const double text = textPixelsFor(frame.width, frame.height) / kBaseTextPixels;
     const PixelScale px{text * 2.0 / frame.width, text * 2.0 / frame.height};
     if (film == Film::rotation) addRotationLegend(s, frame, px);
@@ -197,3 +199,5 @@ Frame decoratedFrame(const Session& s, const Film* film, Frame frame, const std:
     addPointerLabel(frame, label, pointerX, pointerY);
     return frame;
 }
+
+}  // namespace weissenberg

@@ -9,6 +9,8 @@
 #include "render/frame.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 // Adds the legend and scales of `film` to the frame (sized by frame.width, frame.height)
 // while s.showLegend is on.
 void addFilmLegend(const Session& s, Film film, Frame& frame);
@@ -23,3 +25,5 @@ Frame decoratedFrame(const Session& s, const Film* film, Frame frame, const std:
 // (no laboratory z component). False when they do not, for then reflections of one l
 // spread over the film and there are no layer lines to name.
 bool layerLineAbscissa(const FilmRedraw& redraw, int l, double* x);
+
+}  // namespace weissenberg

@@ -7,6 +7,8 @@
 #include "model/film_geometry.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 bool rotationSpotPosition(const ReflectionLog& log, int i, const FilmRedraw& redraw, float* x, float* y) {
     // u: the reflection's reciprocal vector in the laboratory frame, with the step's basis.
     const Vec3 u = latticeCombination(log.logH[i], log.logK[i], log.logL[i], redraw.aStarRot, redraw.bStarRot,
@@ -57,3 +59,5 @@ std::string filmSpotLabel(const Session& s, Film film, int entry) {
         std::snprintf(text + n, sizeof text - static_cast<size_t>(n), texts.spotLayerFormat, log.logL[entry]);
     return text;
 }
+
+}  // namespace weissenberg

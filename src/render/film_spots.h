@@ -10,6 +10,8 @@
 #include "render/film_frame.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 enum class Film { rotation, weissenberg };
 
 // Film position of log entry i as the film draws it (the same single-precision values);
@@ -46,3 +48,5 @@ private:
 // which it was logged (read back from the Weissenberg abscissa on that film), and on the
 // rotation film its layer: "(2 -1 0)  Winkel 37.5°  Schicht 0".
 std::string filmSpotLabel(const Session& s, Film film, int entry);
+
+}  // namespace weissenberg

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+namespace weissenberg {
+
 namespace {
 
 // One batch of an instanced item holds about this many vertices (some 2.6 MB of positions,
@@ -74,3 +76,5 @@ void expandInstances(const Geometry& mesh, const std::vector<Instance>& copies, 
     }
     out.count = static_cast<int>(total);
 }
+
+}  // namespace weissenberg

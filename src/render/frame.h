@@ -13,6 +13,8 @@
 #include "model/matrix.h"
 #include "render/colours.h"
 
+namespace weissenberg {
+
 enum class Primitive { points, lines, triangles };
 
 struct Geometry {
@@ -106,3 +108,5 @@ struct Frame {
     std::vector<DrawItem> overlay;
     std::vector<TextItem> texts;
 };
+
+}  // namespace weissenberg

@@ -4,6 +4,8 @@
 
 #include "render/frame.h"
 
+namespace weissenberg {
+
 namespace gl_common {
 
 inline GLenum glPrimitive(Primitive p) {
@@ -21,3 +23,5 @@ inline void setCapability(GLenum capability, bool on) {
 }
 
 }  // namespace gl_common
+
+}  // namespace weissenberg

@@ -6,6 +6,8 @@
 
 #include "render/film_spots.h"
 
+namespace weissenberg {
+
 namespace {
 
 void appendPair(std::string& out, bool has, float x, float y) {
@@ -59,3 +61,5 @@ std::string reflectionLogCsv(const Session& s) {
     });
     return text;
 }
+
+}  // namespace weissenberg

@@ -11,6 +11,8 @@
 
 #include "session/session.h"
 
+namespace weissenberg {
+
 // Columns: h,k,l,kristallwinkel_grad,drehkristall_x,drehkristall_y,weissenberg_x,weissenberg_y,
 // betrag_f. Angles in degrees, film coordinates -1..1, |F| in electrons, all with six decimals.
 std::string reflectionLogCsv(const Session& s);
@@ -18,3 +20,5 @@ std::string reflectionLogCsv(const Session& s);
 // The same text handed to `sink` in pieces of about a megabyte, so that a log of millions of
 // entries is never held whole as text; false as soon as the sink answers false.
 bool writeReflectionLogCsv(const Session& s, const std::function<bool(const void* data, size_t size)>& sink);
+
+}  // namespace weissenberg

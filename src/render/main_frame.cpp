@@ -7,6 +7,8 @@
 #include "render/sphere_geometry.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr int kSphereSlices = 120;  // meridians of the wire Ewald sphere
@@ -155,7 +157,7 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     if (!geometry.axes) geometry.axes = kept(axesGeometry(s.crystal));
     // The lattice points are built when first shown: a dense crystal starts with them hidden,
     // and its up to two million points would fill some 60 MB for nothing.
-    const bool pointsWanted = s.showLatticePoints != 0;
+    const bool pointsWanted = s.showLatticePoints;
     if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook &&
         geometry.safeColours == s.safeColours && (geometry.latticePointsMade || !pointsWanted))
         return;
@@ -201,8 +203,8 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
     f.height = height;
     f.clearColour = kWhite;
     f.depthTest = true;
-    f.lighting = s.lighting != 0;
-    f.blending = s.blending != 0;
+    f.lighting = s.lighting;
+    f.blending = s.blending;
     f.smoothLines = true;
     f.projection = s.camera;
 
@@ -294,3 +296,5 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
     }
     return f;
 }
+
+}  // namespace weissenberg

@@ -10,11 +10,13 @@
 #include "render/spot_sizes.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 // The geometry that changes only when the scene is built anew (start-up, F5): kept from
 // frame to frame, so a back end records it once.
 struct MainSceneGeometry {
     int generation = -1;                      // the session's built.generation it was made for
-    int intensityLook = 0;                    // and the session's look
+    bool intensityLook = false;               // and the session's look
     bool safeColours = false;                 // and its palette
     bool latticePointsMade = false;           // the points below are made (they are while shown)
     std::shared_ptr<const Geometry> latticePoints;
@@ -54,3 +56,5 @@ std::vector<IndexedPoint> shownLatticePoints(const Session& s);
 // Every allowed lattice point inside the limiting sphere (|p| <= built ewaldDiameter) of the
 // built layers, in its index colour (x, y, z and r, g, b, a per point).
 Geometry latticePointGeometry(const Session& s);
+
+}  // namespace weissenberg

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace weissenberg {
+
 namespace {
 
 struct Candidate {
@@ -73,3 +75,5 @@ std::string mainPointLabel(const PickedPoint& point) {
                   point.dStar, 1.0 / point.dStar);
     return text;
 }
+
+}  // namespace weissenberg

@@ -9,6 +9,8 @@
 #include "render/main_frame.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 struct PickedPoint {
     bool found = false;
     int h = 0, k = 0, l = 0;
@@ -36,3 +38,5 @@ private:
 // "(2 -1 0)  |d*| = 0.4472  d = 2.236 Å", in UTF-8: d = 1/|d*| in the cell's length unit
 // (written as Å, the unit cells are given in).
 std::string mainPointLabel(const PickedPoint& point);
+
+}  // namespace weissenberg

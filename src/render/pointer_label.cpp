@@ -3,6 +3,8 @@
 
 #include "render/window_layout.h"
 
+namespace weissenberg {
+
 void addPointerLabel(Frame& frame, const std::string& label, int pointerX, int pointerY) {
     if (label.empty() || frame.width <= 0 || frame.height <= 0) return;
     // From the pointer to its label: the text's height, so the label clears the pointer at any size.
@@ -25,3 +27,5 @@ std::string windowTitle(const std::string& ownTitle, bool frozen, const std::str
     if (!label.empty()) title += ":  " + label;
     return title;
 }
+
+}  // namespace weissenberg

@@ -7,6 +7,8 @@
 #include "render/frame.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 // A spot or lattice point this near the pointer (pixels) is named.
 constexpr double kHoverReachPixels = 6;
 
@@ -19,3 +21,5 @@ void addPointerLabel(Frame& frame, const std::string& label, int pointerX, int p
 // again), and the name of what lies under the pointer.
 std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label,
                         Language language = Language::german);
+
+}  // namespace weissenberg

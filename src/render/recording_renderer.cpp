@@ -1,6 +1,8 @@
 // The recording back end.
 #include "render/recording_renderer.h"
 
+namespace weissenberg {
+
 namespace {
 // p' = M p for a point (w = 1), with the perspective divide (1 for the orthographic box).
 Vec3 transformPoint(const Mat4& m, double x, double y, double z) {
@@ -45,3 +47,5 @@ std::vector<RecordedItem> recordFrame(const Frame& frame) {
     }
     return out;
 }
+
+}  // namespace weissenberg

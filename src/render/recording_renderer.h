@@ -8,6 +8,8 @@
 
 #include "render/frame.h"
 
+namespace weissenberg {
+
 struct RecordedItem {
     Primitive primitive = Primitive::points;
     std::vector<Vec3> picture;   // every vertex in normalised picture coordinates
@@ -22,3 +24,5 @@ struct RecordedItem {
 };
 
 std::vector<RecordedItem> recordFrame(const Frame& frame);
+
+}  // namespace weissenberg

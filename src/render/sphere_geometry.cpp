@@ -8,6 +8,8 @@
 
 #include "model/vec3.h"
 
+namespace weissenberg {
+
 namespace {
 
 // Unit vector of ring i (0..stacks, from the north pole) and meridian j (0..slices-1).
@@ -82,3 +84,5 @@ SolidSphereMesh solidSphereTriangles(double radius, int slices, int stacks) {
     }
     return mesh;
 }
+
+}  // namespace weissenberg

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace weissenberg {
+
 // Line-segment vertices (x, y, z per vertex, two vertices per segment) of a wire sphere of
 // the given radius about the origin, with `slices` meridians and `stacks` bands.
 std::vector<float> wireSphereLines(double radius, int slices, int stacks);
@@ -14,3 +16,5 @@ struct SolidSphereMesh {
     std::vector<float> normals;
 };
 SolidSphereMesh solidSphereTriangles(double radius, int slices, int stacks);
+
+}  // namespace weissenberg

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace weissenberg {
+
 namespace {
 constexpr double kNegligible = 1e-6;  // of F(000)², below which a reflection is not drawn
 
@@ -36,3 +38,5 @@ int SpotSizes::pixels(int h, int k, int l) {
     cache_.emplace(key, size);
     return size;
 }
+
+}  // namespace weissenberg

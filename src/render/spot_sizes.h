@@ -9,6 +9,8 @@
 
 #include "model/crystal.h"
 
+namespace weissenberg {
+
 class SpotSizes {
 public:
     explicit SpotSizes(const Crystal& crystal);
@@ -30,3 +32,5 @@ private:
     double f000_ = 0.0;  // electrons in the cell, when the crystal has atoms
     std::unordered_map<std::uint64_t, int> cache_;  // by packed h, k, l: |F|² costs microseconds
 };
+
+}  // namespace weissenberg

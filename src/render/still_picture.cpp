@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+namespace weissenberg {
+
 namespace {
 
 bool sameColour(const Rgba& a, const Rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -169,3 +171,5 @@ StillOutline stillOutline(const Frame& frame, const DrawItem& item) {
     o.known = std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.radiusX) && std::isfinite(o.radiusY);
     return o;
 }
+
+}  // namespace weissenberg

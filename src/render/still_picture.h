@@ -27,6 +27,8 @@
 
 #include "render/frame.h"
 
+namespace weissenberg {
+
 // Everything the item's picture depends on.
 struct StillKey {
     Mat4 projection = identityMatrix();
@@ -110,3 +112,5 @@ StillOutline stillOutline(const Frame& frame, const DrawItem& item);
 // and keeping its picture pays; a graphics card draws it in a fraction of a millisecond and
 // is left to do so.
 bool softwareRendererName(const char* name);
+
+}  // namespace weissenberg

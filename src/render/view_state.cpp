@@ -7,6 +7,8 @@
 #include "render/pointer_label.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 namespace {
 
 Film filmOf(ViewKind kind) { return kind == ViewKind::rotation ? Film::rotation : Film::weissenberg; }
@@ -49,7 +51,7 @@ bool applyEffects(ViewHost& host, Session& s, const Effects& e, ViewState* from)
     }
     if (e.destroyWeissenberg) host.closeFilm(ViewKind::weissenberg);
     if (e.destroyRotation) host.closeFilm(ViewKind::rotation);
-    host.followSpin(s.spinning != 0);
+    host.followSpin(s.spinning);
     if (e.openRotation) {
         host.openFilm(ViewKind::rotation, userTexts(s.language).rotationWindowTitle);
         return false;
@@ -183,3 +185,5 @@ void forgetCrystal(ViewState& view) {
     view.finder = FilmSpotFinder{};
     view.picker = MainPicker{};
 }
+
+}  // namespace weissenberg

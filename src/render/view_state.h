@@ -17,6 +17,8 @@
 #include "render/main_pick.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 enum class ViewKind { main, rotation, weissenberg };
 
 // What a view's next redraw is to do: build a new picture, or only show the last one again
@@ -118,3 +120,5 @@ std::vector<FileToSave> filesToSave(ViewHost& host, const Session& s);
 // A view of a new crystal: everything made from the old one goes (picture, label, scene,
 // the picker's points, the films' points and spot sizes); it redraws in full.
 void forgetCrystal(ViewState& view);
+
+}  // namespace weissenberg

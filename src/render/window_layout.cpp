@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace weissenberg {
+
 GeometryParts geometryParts(const std::string& spec) {
     GeometryParts parts;
     size_t i = spec.empty() || spec[0] != '=' ? 0 : 1;
@@ -63,3 +65,5 @@ int textPixelsFor(int width, int height) {
     if (side < 840) return 18;
     return 24;
 }
+
+}  // namespace weissenberg

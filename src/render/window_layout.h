@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace weissenberg {
+
 struct WindowPlace {
     int x = 0, y = 0;  // pixels from the screen's top left corner
 };
@@ -48,3 +50,5 @@ WindowPlace filmWindowPlace(const DesktopLayout& layout, int slot);
 // The text height in pixels for a picture of width x height pixels: larger as the window
 // grows, one of the toolkit's bitmap font sizes (10, 12, 18, 24).
 int textPixelsFor(int width, int height);
+
+}  // namespace weissenberg

@@ -10,6 +10,8 @@
 
 #include "model/crystal.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr size_t kCellValues = 7;  // a b c alpha beta gamma lambda; the values after them are the group
@@ -340,3 +342,5 @@ StartRequest readValues(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+}  // namespace weissenberg

@@ -12,6 +12,8 @@
 #include "model/space_group.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 struct ExportOptions {
     std::string dir;            // where the pictures and the log are written
     double turnDegrees = 360.0; // how far the crystal turns from its start orientation
@@ -67,3 +69,5 @@ int spaceGroupFromValue(double value);
 // a cell (each below the sum of the other two, all three below 360 degrees) whose volume is
 // at least 0.001 a b c, volume and reciprocal axes finite, and lambda from 1e-30 to 1e30.
 std::string cellProblem(const double cell[6], double lambda);
+
+}  // namespace weissenberg

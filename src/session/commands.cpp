@@ -10,6 +10,8 @@
 #include "model/film_geometry.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr double kCameraStepDegrees = 1.0;
@@ -73,7 +75,7 @@ Effects openWeissenbergLayer(Session& s, int layer) {
     e.destroyWeissenberg = true;
     clearReflectionLog(s.log);
     s.currentLayer = layer;
-    s.weissenbergOpen = 0;
+    s.weissenbergOpen = false;
     e.openWeissenberg = true;
     return e;
 }
@@ -84,8 +86,8 @@ Effects openRotationFilm(Session& s) {
     e.destroyRotation = true;
     e.destroyWeissenberg = true;
     clearReflectionLog(s.log);
-    s.rotationOpen = 0;
-    s.weissenbergOpen = 0;
+    s.rotationOpen = false;
+    s.weissenbergOpen = false;
     e.openRotation = true;
     return e;
 }
@@ -99,8 +101,8 @@ void turnCamera(Session& s, int direction, double axisX, double axisY, bool shif
 // Wavelength step: "L" shortens lambda, "l" lengthens it. While the rotation film does not
 // take part, the key opens it instead and the wavelength stays.
 Effects stepWavelength(Session& s, int direction) {
-    s.lambdaEdited = 1;
-    if (s.rotationOpen == 0) {
+    s.lambdaEdited = true;
+    if (!s.rotationOpen) {
         Effects e;
         e.openRotation = true;
         return e;
@@ -194,7 +196,7 @@ Session newSession(const Crystal& crystal, double lambda) {
     Session s;
     s.crystal = crystal;
     s.ewaldDiameter = 2.0 / lambda;
-    if (denseLatticePoints(s)) s.showLatticePoints = 0;
+    if (denseLatticePoints(s)) s.showLatticePoints = false;
     resetCamera(s);
     rebuildScene(s);
     return s;
@@ -260,8 +262,8 @@ Effects specialKeyCommand(Session& s, int key, bool shift) {
         case kKeyF7: return openRotationFilm(s);
         case kKeyF8: return openWeissenbergLayer(s, 0);
         case kKeyF9: return openWeissenbergLayer(s, 1);
-        case kKeyF11: s.spinning = 0; break;
-        case kKeyF12: s.spinning = 1; break;
+        case kKeyF11: s.spinning = false; break;
+        case kKeyF12: s.spinning = true; break;
         // Left and right: with Shift the crystal turns about x; without, about y together
         // with the same camera turn as "a" and "d".
         case kKeyLeft:
@@ -330,8 +332,8 @@ Effects motionCommand(Session& s, int x, int y) {
 Effects filmMouseCommand(Session& s, int button) {
     Effects e;
     if (button == kLeftButton) {
-        s.rotationOpen = 0;
-        s.weissenbergOpen = 0;
+        s.rotationOpen = false;
+        s.weissenbergOpen = false;
     } else if (button == kRightButton) {
         clearReflectionLog(s.log);
         e.redrawFilm = true;
@@ -352,7 +354,7 @@ Effects reshapeCommand(Session& s, int width, int height) {
 }
 
 Effects spinStep(Session& s) {
-    if (s.rotationOpen != 0 && s.weissenbergOpen == 0) {
+    if (s.rotationOpen && !s.weissenbergOpen) {
         // Only the rotation film is fed: turn about the fixed laboratory z axis.
         turnMatrix(s.orientation, kSpinDegrees, 0, 0, 1);
     } else {
@@ -380,7 +382,7 @@ std::string scanAndLog(Session& s) {
     }
     s.scanKey = {true, s.orientation, s.ewaldDiameter, s.currentLayer, s.allLayers, s.log.count()};
     if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return "";
-    s.drawnReflectionsCutSaid = 1;
+    s.drawnReflectionsCutSaid = true;
     char line[320];
     std::snprintf(line, sizeof line,
                   "Die Zelle ist fuer diese Wellenlaenge sehr gross: %zu Reflexe liegen auf der Ewaldkugel; "
@@ -393,7 +395,7 @@ std::string scanAndLog(Session& s) {
 bool stepDue(const Session& s) {
     const ScanKey& k = s.scanKey;
     // The layer counts only where the scan is of one layer.
-    const bool layerChanged = s.allLayers == 0 && k.currentLayer != s.currentLayer;
+    const bool layerChanged = !s.allLayers && k.currentLayer != s.currentLayer;
     return !k.taken || k.orientation != s.orientation || k.ewaldDiameter != s.ewaldDiameter ||
            k.allLayers != s.allLayers || layerChanged || k.logCount != s.log.count();
 }
@@ -403,8 +405,8 @@ std::string stepIfDue(Session& s) { return stepDue(s) ? scanAndLog(s) : std::str
 bool beginRotationFilmRedraw(Session& s, bool named) {
     // After a wavelength change the film keeps its traces while it follows the main window;
     // otherwise (and at the first redraw after a freeze or a new opening) it starts blank.
-    const bool keepTraces = named && s.lambdaEdited != 0 && s.rotationOpen != 0;
-    if (named) s.rotationOpen = 1;
+    const bool keepTraces = named && s.lambdaEdited && s.rotationOpen;
+    if (named) s.rotationOpen = true;
     s.rotationFilmRadius = rotationFilmRadius(s);
     s.rotationFilmRadiusSet = true;
     return keepTraces;
@@ -415,5 +417,7 @@ double rotationFilmRadius(const Session& s) {
 }
 
 void beginWeissenbergFilmRedraw(Session& s, bool named) {
-    if (named) s.weissenbergOpen = 1;
+    if (named) s.weissenbergOpen = true;
 }
+
+}  // namespace weissenberg

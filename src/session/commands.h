@@ -8,6 +8,8 @@
 
 #include "session/session.h"
 
+namespace weissenberg {
+
 // Special keys, by the codes the desktop toolkit uses for them.
 enum SpecialKey {
     kKeyF1 = 1, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10, kKeyF11, kKeyF12,
@@ -107,3 +109,5 @@ void beginWeissenbergFilmRedraw(Session& s, bool named);
 
 // The camera's box for the present wavelength (the box ±1.05·ewaldDiameter), as at start.
 void resetCamera(Session& s);
+
+}  // namespace weissenberg

@@ -7,6 +7,8 @@
 #include "model/lattice_system.h"
 #include "session/commands.h"
 
+namespace weissenberg {
+
 StartedSession startSession(const StartRequest& request) {
     StartedSession started;
     std::vector<std::string>& lines = started.console;
@@ -39,3 +41,5 @@ StartedSession startSession(const StartRequest& request) {
     if (!hidden.empty()) lines.push_back(hidden);
     return started;
 }
+
+}  // namespace weissenberg

@@ -10,6 +10,8 @@
 #include "session/command_line.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 struct StartedSession {
     Session session;
     std::vector<std::string> console;  // lines without the newline
@@ -17,3 +19,5 @@ struct StartedSession {
 
 // The session of a request of kind run.
 StartedSession startSession(const StartRequest& request);
+
+}  // namespace weissenberg

@@ -6,6 +6,8 @@
 
 #include "session/user_texts_en.h"
 
+namespace weissenberg {
+
 namespace {
 
 constexpr UserTexts kGermanTexts = {
@@ -47,3 +49,5 @@ bool languageFromCode(const std::string& code, Language* language) {
     else return false;
     return true;
 }
+
+}  // namespace weissenberg

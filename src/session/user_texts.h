@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+namespace weissenberg {
+
 // The language of the user's texts: German unless the command line (--lang en) or the page
 // asks for English.
 enum class Language { german, english };
@@ -133,3 +135,5 @@ std::string weissenbergWindowTitle(int layer, Language language);
 
 // The language of a --lang value ("de", "en"), false for any other.
 bool languageFromCode(const std::string& code, Language* language);
+
+}  // namespace weissenberg

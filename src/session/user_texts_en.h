@@ -3,6 +3,8 @@
 
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 namespace english {
 
 inline constexpr const char* kMainWindowTitle = "Reciprocal lattice";
@@ -32,18 +34,18 @@ inline constexpr MenuEntry kMenuEntries[] = {
     {"Ewald sphere on/off (F4)", 4},
     {"Only reflections of the current layer (F5)", 5},
     {"Transparency on/off (F6)", 6},
-    {::kMenuDivider, 0},
+    {weissenberg::kMenuDivider, 0},
     {"Rotation photograph (F7)", 7},
     {"Weissenberg layer 0 (F8,0)", 8},
     {"Weissenberg layer 1 (F9,1)", 9},
     {"Spin off (F11)", 11},
     {"Spin on (F12)", 12},
-    {::kMenuDivider, 0},
+    {weissenberg::kMenuDivider, 0},
     {"Axes on/off (x)", 120},
     {"Legend and scales on/off (b)", 'b'},
     {"Save pictures and log (p)", 'p'},
     {"Colours for colour-blind eyes on/off (c)", 'c'},
-    {::kMenuDivider, 0},
+    {weissenberg::kMenuDivider, 0},
     {"Quit (q,ESC)", 27},
 };
 
@@ -65,3 +67,5 @@ inline constexpr const char* kInputErrorTitle = "Input error";
 inline constexpr const char* kMissingValuesLine = "Please give the values a b c alpha beta gamma lambda.";
 
 }  // namespace english
+
+}  // namespace weissenberg

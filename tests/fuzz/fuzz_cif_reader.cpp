@@ -8,6 +8,8 @@
 #include "model/space_group.h"
 #include "model/structure_factors.h"
 
+using namespace weissenberg;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const CifReading read = readCifText(text, "fuzz.cif");

@@ -13,6 +13,8 @@
 #include "render/colours.h"
 #include "session/session.h"
 
+using namespace weissenberg;
+
 inline void beginFilmByHand() {
     glViewport(0, 0, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glMatrixMode(GL_PROJECTION);

@@ -19,6 +19,8 @@
 #include "platform/windows.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 int redraws = 0;
 void countingDisplay() {

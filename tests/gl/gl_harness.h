@@ -11,6 +11,8 @@
 #include "model/matrix.h"
 #include "session/session.h"
 
+using namespace weissenberg;
+
 struct Rgb {
     int r = 0, g = 0, b = 0;
 };

@@ -3,14 +3,16 @@
 #include "platform/message_box.h"
 #include "platform/modifiers.h"
 
+using namespace weissenberg;
+
 bool stubShift = false;
 int stubMenuDepth = 0;
 std::vector<std::string> stubMessageBoxes;
 
-void showMessageBox(const char* text, const char* caption, int style) {
+void weissenberg::showMessageBox(const char* text, const char* caption, int style) {
     stubMessageBoxes.push_back(std::string(caption) + "|" + std::to_string(style) + "|" + text);
 }
 
-bool shiftOnlyHeld() { return stubMenuDepth > 0 ? false : stubShift; }
-void beginMenuPath() { ++stubMenuDepth; }
-void endMenuPath() { --stubMenuDepth; }
+bool weissenberg::shiftOnlyHeld() { return stubMenuDepth > 0 ? false : stubShift; }
+void weissenberg::beginMenuPath() { ++stubMenuDepth; }
+void weissenberg::endMenuPath() { --stubMenuDepth; }

@@ -23,6 +23,8 @@
 #include "render/colours.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 const Rgb kWhiteRgb{255, 255, 255};
@@ -303,8 +305,8 @@ TEST_F(FilmWindows, RightClickEmptiesTheLogAndRedrawsTheClickedWindow) {
     const double x = rotationAbscissa(0.2, 0.5);
     expectFilmColour(screenPicture(app.rotationWindow), x, y, kOrangeRgb, "before the click");
 
-    session().rotationOpen = 0;
-    session().weissenbergOpen = 0;
+    session().rotationOpen = false;
+    session().weissenbergOpen = false;
     glutSetWindow(app.rotationWindow);
     onFilmMouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 10, 10);
     EXPECT_EQ(session().log.count(), 0);
@@ -317,7 +319,7 @@ TEST_F(FilmWindows, RightClickEmptiesTheLogAndRedrawsTheClickedWindow) {
 }
 
 TEST_F(FilmWindows, EditedModeKeepsTracesThoughTheBackBufferIsPaintedOver) {
-    session().lambdaEdited = 1;
+    session().lambdaEdited = true;
     logEntry(1, 1, 1, 0.5, 0.0);  // green
     openRotationWindow();
     showFilms();
@@ -349,7 +351,7 @@ TEST_F(FilmWindows, EditedModeKeepsTracesThoughTheBackBufferIsPaintedOver) {
     expectFilmColour(p, x, secondY, kGreenRgb, "current position");
 
     // Without the edited mode every redraw starts blank, at the logged ordinate.
-    session().lambdaEdited = 0;
+    session().lambdaEdited = false;
     redrawFilm(app.rotationWindow);
     p = screenPicture(app.rotationWindow);
     expectFilmColour(p, x, secondY, kWhiteRgb, "edited position gone");
@@ -357,7 +359,7 @@ TEST_F(FilmWindows, EditedModeKeepsTracesThoughTheBackBufferIsPaintedOver) {
 }
 
 TEST_F(FilmWindows, AnOlderRotationWindowNeitherFollowsNorLendsItsTraces) {
-    session().lambdaEdited = 1;
+    session().lambdaEdited = true;
     logEntry(1, 1, 1, 0.5, 0.0);  // green
     openRotationWindow();
     const int older = app.rotationWindow;
@@ -369,7 +371,7 @@ TEST_F(FilmWindows, AnOlderRotationWindowNeitherFollowsNorLendsItsTraces) {
 
     // Frozen; the crystal turns; a wavelength key opens another window while the older one
     // stays on screen (moved below, out of the newer one's place).
-    session().rotationOpen = 0;
+    session().rotationOpen = false;
     session().lastScan.bStarRot = {-0.1, 0.4, 0.0};
     const double secondY = editedOrdinate(0.4, 0.5);
     glutSetWindow(older);
@@ -389,7 +391,7 @@ TEST_F(FilmWindows, AnOlderRotationWindowNeitherFollowsNorLendsItsTraces) {
     expectFilmColour(p, x, firstY, kWhiteRgb, "newer window, nothing of the older one");
 
     // A redraw of the older window does not make the films follow again, and starts blank.
-    session().rotationOpen = 0;
+    session().rotationOpen = false;
     redrawFilm(older);
     EXPECT_EQ(session().rotationOpen, 0);
     p = screenPicture(older);
@@ -397,7 +399,7 @@ TEST_F(FilmWindows, AnOlderRotationWindowNeitherFollowsNorLendsItsTraces) {
     expectFilmColour(p, x, firstY, kWhiteRgb, "older window starts blank");
 
     // Closing the older window leaves the newer one named and following, with its traces.
-    session().rotationOpen = 1;
+    session().rotationOpen = true;
     requestWindowClose(older);
     pumpEvents(80);
     EXPECT_EQ(app.rotationWindow, newer);
@@ -475,7 +477,7 @@ TEST_F(FilmWindows, OnePassPictureEqualsPointByPointDrawing) {
     for (const Case& c : cases) {
         const int window = *c.window;
         session().lambdaEdited = c.edited;
-        session().rotationOpen = 0;  // the next redraw clears in the edited mode too
+        session().rotationOpen = false;  // the next redraw clears in the edited mode too
         glutSetWindow(window);
         glutDisplayFunc(c.weissenberg ? drawWeissenbergPhoto : drawRotationPhoto);
         redrawFilm(window);
@@ -505,7 +507,7 @@ TEST_F(FilmWindows, FrozenFilmRedrawnLaterShowsEverySpotAtItsLoggedPlace) {
     const int film = app.rotationWindow;
     ASSERT_NE(film, 0);
     ASSERT_EQ(session().rotationOpen, 1);
-    session().showEwaldSphere = 0;  // the slowest part of a main redraw, of no matter here
+    session().showEwaldSphere = false;  // the slowest part of a main redraw, of no matter here
     // Some degrees of the spin with the film following, as the toolkit runs them.
     const auto spinSteps = [](int n) {
         for (int i = 0; i < n; ++i) {

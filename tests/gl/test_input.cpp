@@ -14,6 +14,8 @@
 #include "platform/windows.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 // The toolkit runs the idle callback only from its own main loop, which the tests do not
 // enter; this stand-in notes what is registered and passes it on.
 namespace {
@@ -89,7 +91,7 @@ protected:
     void TearDown() override {
         stubShift = false;
         glutIdleFunc(nullptr);
-        app.session.spinning = 0;
+        app.session.spinning = false;
     }
 };
 }  // namespace
@@ -151,7 +153,7 @@ TEST_F(Input, SwitchesChangeThePictureAndToggleBack) {
     struct Case {
         Via via;
         int code;
-        int Session::*flag;
+        bool Session::*flag;
     };
     const Case cases[] = {
         {Via::Key, 'x', &Session::showAxes},
@@ -171,9 +173,9 @@ TEST_F(Input, SwitchesChangeThePictureAndToggleBack) {
         const Mat4 camera = app.session.camera, crystal = app.session.orientation;
         ASSERT_TRUE(redrawRequested([] { glutPostRedisplay(); }));
         const Picture before = readPicture(app.mainWindow);
-        const int value = app.session.*c.flag;
+        const bool value = app.session.*c.flag;
         EXPECT_TRUE(redrawRequested([&] { send(c.via, c.code); }));
-        EXPECT_EQ(app.session.*c.flag, value == 0 ? 1 : 0);
+        EXPECT_EQ(app.session.*c.flag, !value);
         EXPECT_NE(readPicture(app.mainWindow).rgb, before.rgb) << "the switch does not show";
         if (c.flag == &Session::blending) {
             EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
@@ -211,7 +213,7 @@ TEST_F(Input, WavelengthStepsWhileTheRotationFilmTakesPart) {
     };
     for (const Case& c : cases) {
         resetScene();
-        app.session.rotationOpen = 1;
+        app.session.rotationOpen = true;
         const Mat4 camera = app.session.camera, crystal = app.session.orientation;
         testing::internal::CaptureStdout();
         const bool redraw = redrawRequested([&] { onKeyboard(c.key, 0, 0); });
@@ -222,21 +224,21 @@ TEST_F(Input, WavelengthStepsWhileTheRotationFilmTakesPart) {
         EXPECT_EQ(app.session.lambdaEdited, 1);
         EXPECT_EQ(app.session.camera, camera);
         EXPECT_EQ(app.session.orientation, crystal);
-        app.session.rotationOpen = 0;
+        app.session.rotationOpen = false;
     }
 }
 
 // The wavelength stepped through 0 to negative values: the scene is built and drawn for
 // them, the camera stays finite, and the program runs on.
 TEST_F(Input, WavelengthThroughZeroKeepsTheProgramRunning) {
-    app.session.rotationOpen = 1;
+    app.session.rotationOpen = true;
     testing::internal::CaptureStdout();
     for (int i = 0; i < 140; ++i) {
         onKeyboard('l', 0, 0);
         if (i % 10 == 0) pumpEvents(5);
     }
     const std::string out = testing::internal::GetCapturedStdout();
-    app.session.rotationOpen = 0;
+    app.session.rotationOpen = false;
     EXPECT_LT(app.session.ewaldDiameter, 0.0);
     EXPECT_NE(out.find("Labda -"), std::string::npos);
     onSpecialKey(GLUT_KEY_F5, 0, 0);  // lattice points and sphere for the negative diameter

@@ -16,6 +16,8 @@
 #include "platform/windows.h"
 #include "render/window_layout.h"
 
+using namespace weissenberg;
+
 namespace {
 bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -76,7 +78,7 @@ protected:
     void TearDown() override {
         stubShift = false;
         glutIdleFunc(nullptr);
-        app.session.spinning = 0;
+        app.session.spinning = false;
     }
 };
 }  // namespace

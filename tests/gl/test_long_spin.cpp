@@ -19,6 +19,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/app.h"
 #include "platform/windows.h"
 
+using namespace weissenberg;
+
 namespace {
 
 int rotationRedraws = 0;

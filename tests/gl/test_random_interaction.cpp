@@ -27,6 +27,8 @@
 #include "platform/windows.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 // ---- what the toolkit is asked to do with its windows ---------------------------------
 // The program's calls reach these stand-ins first; they note which windows exist and pass
 // the call on. A call that names a window already destroyed or closed would corrupt the
@@ -316,7 +318,7 @@ std::string step(Interaction& r) {
     }
     // The wire Ewald sphere is by far the slowest part of a redraw here (some 50 ms): it is
     // switched off again soon after it comes on, so that thousands of events fit in the time.
-    if (app.session.showEwaldSphere != 0 && r.chance(0.5)) {
+    if (app.session.showEwaldSphere && r.chance(0.5)) {
         ++r.counts["special key"];
         return special(r, GLUT_KEY_F4);
     }

@@ -21,6 +21,8 @@
 #include "platform/windows.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -246,8 +248,8 @@ TEST_F(SpotsInWindow, ExportDrawsTheRotationPhotographOfTheWindow) {
     applyEffects(specialKeyCommand(app.session, kKeyF2, true));
     // The main window's picture plays no part here: without lattice points and sphere its
     // redraws are quick.
-    app.session.showLatticePoints = 0;
-    app.session.showEwaldSphere = 0;
+    app.session.showLatticePoints = false;
+    app.session.showEwaldSphere = false;
     openBothFilms();
     glutSetWindow(app.weissenbergWindow);
     glutPositionWindow(0, 530);  // clear of the rotation photograph

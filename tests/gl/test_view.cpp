@@ -16,6 +16,8 @@
 #include "render/main_frame.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 class View : public ::testing::Test {
@@ -43,9 +45,9 @@ Session cubicSession() { return crystalSession(0.2, 1.0); }
 Session originOnlySession() { return crystalSession(10.0, 1.3); }
 
 void showOnlyMarks() {
-    app.session.showLatticePoints = 0;
-    app.session.showAxes = 0;
-    app.session.showEwaldSphere = 0;
+    app.session.showLatticePoints = false;
+    app.session.showAxes = false;
+    app.session.showEwaldSphere = false;
 }
 
 // One main redraw, as the toolkit runs it.
@@ -122,7 +124,7 @@ TEST_F(View, LatticePointsFillTheLimitingSphereInPlaneColours) {
         SCOPED_TRACE(c.name);
         Session s = crystalSession(0.25, 1.25, c.group);
         s.currentLayer = c.layer;
-        if (c.allLayers == 0) specialKeyCommand(s, kKeyF5, false);  // one layer, built anew
+        if (!c.allLayers) specialKeyCommand(s, kKeyF5, false);  // one layer, built anew
         resetScene(s);
         size_t expected = 0;
         for (int h = -5; h <= 5; ++h)
@@ -148,11 +150,11 @@ TEST_F(View, LatticePointsFillTheLimitingSphereInPlaneColours) {
             for (int ch = 0; ch < 4; ++ch)
                 ASSERT_EQ(g.colours[4 * static_cast<size_t>(i) + ch], want[row][ch]) << h << " " << k << " " << l;
         }
-        EXPECT_EQ(origin, c.allLayers == 1) << "the origin is a faint red point when layer 0 is scanned";
+        EXPECT_EQ(origin, c.allLayers) << "the origin is a faint red point when layer 0 is scanned";
         EXPECT_EQ(onLimit, c.onLimit) << "points at exactly the limiting radius stay in";
         // And the window draws them: lattice points only, unlit, show in their colours.
-        app.session.showAxes = 0;
-        app.session.showEwaldSphere = 0;
+        app.session.showAxes = false;
+        app.session.showEwaldSphere = false;
         redrawMain();
         EXPECT_GT(colouredPixels(readPicture(app.mainWindow)), 9 * static_cast<int>(expected) / 4)
             << "points of 3 x 3 pixels, many overlapping";
@@ -245,8 +247,8 @@ TEST_F(View, BallsSitAtTheirProjectedPixels) {
 // pixel but those of the origin's ball and its ray (lattice points and axes switched off).
 TEST_F(View, EwaldSphereStaysPutWhenTheCrystalTurns) {
     resetScene(originOnlySession());
-    app.session.showLatticePoints = 0;
-    app.session.showAxes = 0;
+    app.session.showLatticePoints = false;
+    app.session.showAxes = false;
     redrawMain();
     const Picture atRest = readPicture(app.mainWindow);
     turnMatrix(app.session.orientation, 37, 0, 0, 1);
@@ -278,9 +280,9 @@ TEST_F(View, EwaldSphereStaysPutWhenTheCrystalTurns) {
 // the camera's box stays as it was.
 TEST_F(View, EwaldSphereFollowsAWavelengthStepAtOnce) {
     resetScene(originOnlySession());
-    app.session.showLatticePoints = 0;
-    app.session.showAxes = 0;
-    app.session.rotationOpen = 1;  // the wavelength keys step only while the film takes part
+    app.session.showLatticePoints = false;
+    app.session.showAxes = false;
+    app.session.rotationOpen = true;  // the wavelength keys step only while the film takes part
     const double box = 1.05 * app.session.ewaldDiameter;  // the camera's half-extent, kept
     // The rightmost pixel that is not white in the rows about the sphere's centre.
     const auto rightEdge = [] {
@@ -299,7 +301,7 @@ TEST_F(View, EwaldSphereFollowsAWavelengthStepAtOnce) {
     testing::internal::GetCapturedStdout();
     EXPECT_NEAR(rightEdge(), expectedEdge(), 3);
     EXPECT_NEAR(app.session.ewaldDiameter, 1.2, 1e-12);
-    app.session.rotationOpen = 0;
+    app.session.rotationOpen = false;
 }
 
 TEST_F(View, ReshapeTo800x400PrintsTheAspectAndWidensTheBox) {
@@ -351,13 +353,13 @@ TEST_F(View, DegenerateSizesAndDiametersKeepTheCameraFinite) {
 // A film flag without a window id (never created, or destroyed) gets no redisplay: posting
 // to window 0 would end the process in the toolkit.
 TEST_F(View, RedrawPostsNothingToAFilmWindowWithoutId) {
-    app.session.rotationOpen = 1;
+    app.session.rotationOpen = true;
     app.rotationWindow = 0;
-    app.session.weissenbergOpen = 1;
+    app.session.weissenbergOpen = true;
     app.weissenbergWindow = 0;
     redrawMain();
     pumpEvents(30);
-    app.session.rotationOpen = 0;
-    app.session.weissenbergOpen = 0;
+    app.session.rotationOpen = false;
+    app.session.weissenbergOpen = false;
     SUCCEED();
 }

@@ -24,6 +24,8 @@
 #include "platform/export.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace fs = std::filesystem;
 
 namespace {

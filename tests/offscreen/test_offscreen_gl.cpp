@@ -11,6 +11,8 @@
 
 #include "platform/offscreen_gl.h"
 
+using namespace weissenberg;
+
 namespace {
 
 using Rgba = std::array<int, 4>;

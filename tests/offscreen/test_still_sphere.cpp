@@ -16,6 +16,8 @@
 #include "render/main_frame.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 constexpr int kSize = 520;  // the main window's size at start-up

@@ -15,6 +15,8 @@
 #include "model/cif_input.h"
 #include "model/structure_factors.h"
 
+using namespace weissenberg;
+
 namespace {
 
 std::string shipped(const std::string& name) { return std::string(WEISSENBERG_DATA_DIR) + "/cif/" + name; }

@@ -9,6 +9,8 @@
 
 #include "render/colours.h"
 
+using namespace weissenberg;
+
 namespace {
 
 using Vec = std::array<double, 3>;

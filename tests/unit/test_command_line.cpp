@@ -9,6 +9,8 @@
 
 #include "session/command_line.h"
 
+using namespace weissenberg;
+
 namespace {
 StartRequest read(std::vector<std::string> args) { return readStartRequest(args); }
 

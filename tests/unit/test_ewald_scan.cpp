@@ -14,6 +14,8 @@
 #include "model/crystal.h"
 #include "model/ewald_scan.h"
 
+using namespace weissenberg;
+
 namespace {
 
 struct Hkl {

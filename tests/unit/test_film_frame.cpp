@@ -9,6 +9,8 @@
 #include "render/film_frame.h"
 #include "model/film_geometry.h"
 
+using namespace weissenberg;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

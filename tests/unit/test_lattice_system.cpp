@@ -7,6 +7,8 @@
 
 #include "model/lattice_system.h"
 
+using namespace weissenberg;
+
 TEST(LatticeSystem, EveryNumberHasGemmisSystem) {
     // gemmi's order: triclinic, monoclinic, orthorhombic, tetragonal, trigonal, hexagonal, cubic.
     const CrystalSystem ours[] = {CrystalSystem::triclinic,  CrystalSystem::monoclinic, CrystalSystem::orthorhombic,

@@ -7,6 +7,8 @@
 
 #include "model/matrix.h"
 
+using namespace weissenberg;
+
 namespace {
 using Mat = std::array<double, 16>;
 

@@ -6,6 +6,8 @@
 
 #include "model/png_image.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // A 3 x 2 picture (odd width, so a wrong row stride shows), every pixel different.

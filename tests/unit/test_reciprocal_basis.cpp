@@ -9,6 +9,8 @@
 
 #include "model/crystal.h"
 
+using namespace weissenberg;
+
 namespace {
 
 

@@ -4,6 +4,8 @@
 
 #include "model/reflection_log.h"
 
+using namespace weissenberg;
+
 TEST(ReflectionLog, AppendsInOrderStopsAtCapacityAndClears) {
     ReflectionLog log;
     appendReflection(log, 1, -2, 3, 0.5, -0.25);

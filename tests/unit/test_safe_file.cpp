@@ -22,6 +22,8 @@
 #include "model/file_error_text.h"
 #include "model/safe_file.h"
 
+using namespace weissenberg;
+
 namespace fs = std::filesystem;
 
 namespace {

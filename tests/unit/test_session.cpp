@@ -15,6 +15,8 @@
 #include "session/command_line.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // The start crystal of the lessons: a 5 Å cube at Cu K-alpha.
@@ -223,18 +225,18 @@ TEST(Session, MouseResizeAndSpin) {
     Session t = startSession();
     specialKeyCommand(t, kKeyRight, true);  // tilt about x
     const Mat4 tilted = t.orientation;
-    t.rotationOpen = 1;
+    t.rotationOpen = true;
     spinStep(t);
     expectMat(t.orientation, rotatedLeft(tilted, 0.3, 2), "spin, rotation film only");
     t.orientation = tilted;
-    t.weissenbergOpen = 1;
+    t.weissenbergOpen = true;
     spinStep(t);
     Mat4 own = identityMatrix();
     own = rotatedLeft(own, 0.3, 2);
     expectMat(t.orientation, multiply(tilted, own), "spin, Weissenberg film fed");
 
     // Film mouse: left freezes both films, right empties the log and redraws that film.
-    t.rotationOpen = t.weissenbergOpen = 1;
+    t.rotationOpen = t.weissenbergOpen = true;
     scanAndLog(t);
     filmMouseCommand(t, 0);
     EXPECT_EQ(t.rotationOpen + t.weissenbergOpen, 0);

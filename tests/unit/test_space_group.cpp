@@ -10,6 +10,8 @@
 #include "unit/legacy_conditions.h"
 #include "model/space_group.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // Counts (and reports the first few) reflections with |h|, |k|, |l| <= n where our

@@ -9,6 +9,8 @@
 #include "render/sphere_geometry.h"
 #include "model/vec3.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // Ring (0 = north pole .. stacks = south pole) and meridian of a vertex on a sphere about

@@ -19,6 +19,8 @@
 #include "render/main_pick.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -164,7 +166,7 @@ TEST(SpotLookup, MainWindowPicksTheFrontPointUnderThePointer) {
     const PickedPoint centre = picker.pick(s, scene, kSize, kSize, kSize / 2, kSize / 2, 5);
     EXPECT_TRUE(centre.found && centre.h == 0 && centre.k == 0 && centre.l == 5);
     EXPECT_FALSE(picker.pick(s, scene, kSize, kSize, 3, 3, 5).found) << "empty corner";
-    s.showLatticePoints = 0;
+    s.showLatticePoints = false;
     EXPECT_FALSE(picker.pick(s, scene, kSize, kSize, px, kSize / 2, 5).found) << "lattice points hidden, no balls";
 }
 
@@ -210,7 +212,7 @@ TEST(SpotLookup, LegendKeyAndLayerLines) {
     Frame plain = weissenbergFilmFrame(s, kSize, kSize, points);
     addFilmLegend(s, Film::weissenberg, plain);
     EXPECT_TRUE(plain.overlay.empty() && plain.texts.empty());
-    s.showLegend = 1;
+    s.showLegend = true;
     addFilmLegend(s, Film::weissenberg, plain);
     ASSERT_GE(plain.texts.size(), 2u);
     // Its rows 15 pixels apart with 12-pixel text in this window; in a window of 700 pixels,

@@ -12,6 +12,8 @@
 #include "session/commands.h"
 #include "session/start.h"
 
+using namespace weissenberg;
+
 TEST(Start, ConsoleLinesReportWhatWasRead) {
     const std::string nacl = std::string(WEISSENBERG_DATA_DIR) + "/cif/nacl.cif";
     struct Case {

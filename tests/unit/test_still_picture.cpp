@@ -8,6 +8,8 @@
 
 #include "render/still_picture.h"
 
+using namespace weissenberg;
+
 namespace {
 
 // One fragment of the still item at a pixel: in the near or the far half, its colour (0..1,

@@ -10,6 +10,8 @@
 #include "model/cif_input.h"
 #include "model/structure_factors.h"
 
+using namespace weissenberg;
+
 namespace {
 
 const double kPi = 3.14159265358979323846;

@@ -10,6 +10,8 @@
 #include "render/view_state.h"
 #include "session/commands.h"
 
+using namespace weissenberg;
+
 namespace {
 
 class RecordingHost : public ViewHost {
@@ -76,7 +78,7 @@ public:
 // The start crystal of the lessons, without the wire sphere (the slowest item to record).
 Session startSession() {
     Session s = newSession(makeCrystal(5, 5, 5, 90, 90, 90, 1), 1.5418);
-    s.showEwaldSphere = 0;
+    s.showEwaldSphere = false;
     return s;
 }
 
@@ -194,7 +196,7 @@ TEST(ViewState, ALabelNeverScans) {
 TEST(ViewState, ANewCrystalDropsEverythingMadeFromTheOldOne) {
     RecordingHost host;
     Session s = startSession();
-    s.rotationOpen = 1;
+    s.rotationOpen = true;
     applyEffects(host, s, specialKeyCommand(s, kKeyF7, false));
     host.drawPending(s);
     applyEffects(host, s, specialKeyCommand(s, kKeyUp, false));

@@ -4,6 +4,8 @@
 
 #include "render/window_layout.h"
 
+using namespace weissenberg;
+
 namespace {
 
 bool apart(WindowPlace a, int aw, int ah, WindowPlace b, int bw, int bh) {

@@ -16,6 +16,8 @@
 #include "render/webgl/webgl_renderer.h"
 #include "session/session.h"
 
+namespace weissenberg {
+
 // One canvas: its view of the session and what only the page has.
 struct CanvasView : ViewState {
     int context = 0;             // the canvas's WebGL context handle
@@ -33,3 +35,5 @@ struct WebApp {
 };
 
 extern WebApp web;
+
+}  // namespace weissenberg

@@ -27,6 +27,8 @@
 #include "session/start.h"
 #include "session/user_texts.h"
 
+namespace weissenberg {
+
 WebApp web;
 
 namespace {
@@ -85,11 +87,11 @@ void hideFilm(ViewKind film) {
 
 void quitProgram() {
     web.quit = true;
-    web.session.spinning = 0;
+    web.session.spinning = false;
     hideFilm(ViewKind::weissenberg);
     hideFilm(ViewKind::rotation);
-    web.session.rotationOpen = 0;
-    web.session.weissenbergOpen = 0;
+    web.session.rotationOpen = false;
+    web.session.weissenbergOpen = false;
     pageQuit();
 }
 
@@ -368,6 +370,10 @@ EMSCRIPTEN_KEEPALIVE double wbBenchmark(int steps, int sphere) {
 }
 
 }  // extern "C"
+
+}  // namespace weissenberg
+
+using namespace weissenberg;
 
 int main() {
     const struct {

@@ -8,6 +8,8 @@
 #include "platform/web/web_page.h"
 #include "render/window_layout.h"
 
+namespace weissenberg {
+
 namespace {
 
 EM_JS(void, jsConsole, (const char* line), { Module.page.console(UTF8ToString(line)); });
@@ -80,3 +82,5 @@ void pageReady() { jsReady(); }
 void pageDownload(const std::string& name, const std::string& mimeType, const std::vector<unsigned char>& bytes) {
     jsDownload(name.c_str(), mimeType.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
+
+}  // namespace weissenberg

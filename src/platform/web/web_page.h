@@ -9,6 +9,8 @@
 
 #include "render/frame.h"
 
+namespace weissenberg {
+
 void pageConsole(const std::string& line);
 void pageMessage(const std::string& title, const std::string& text);
 // Canvas numbers: 0 the main view, 1 the rotation photograph, 2 the Weissenberg photograph.
@@ -23,3 +25,5 @@ void pageDownload(const std::string& name, const std::string& mimeType, const st
 // The text as a JSON string for the page: quotes and backslashes escaped, a line break as
 // \n, other control characters left out.
 std::string jsonString(const std::string& text);
+
+}  // namespace weissenberg

@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace weissenberg {
+
 namespace {
 
 using gl_common::glPrimitive;
@@ -466,3 +468,5 @@ std::vector<unsigned char> Gl11Renderer::readPixels(int width, int height) {
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
 }
+
+}  // namespace weissenberg

@@ -12,6 +12,8 @@
 #include "render/frame.h"
 #include "render/still_picture.h"
 
+namespace weissenberg {
+
 // Bitmap text as the desktop toolkit draws it. The renderer takes one only where a toolkit
 // is running; without one (the off-screen export) it draws no text.
 // Each takes the text's height in pixels (textPixelsFor) and draws or measures in the
@@ -82,3 +84,5 @@ private:
     BlendTable blend_;  // this GL's layer blend, measured at the first build
     int stillTextureWidth_ = 0, stillTextureHeight_ = 0;  // pixels
 };
+
+}  // namespace weissenberg

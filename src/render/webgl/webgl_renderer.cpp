@@ -18,6 +18,8 @@
 #include <unordered_set>
 #include <utility>
 
+namespace weissenberg {
+
 namespace {
 
 // Attribute slots, bound before linking.
@@ -768,3 +770,5 @@ std::vector<unsigned char> WebGlRenderer::readPixels(int width, int height) cons
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
 }
+
+}  // namespace weissenberg

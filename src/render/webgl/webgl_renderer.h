@@ -20,6 +20,8 @@
 #include "render/frame.h"
 #include "render/still_picture.h"
 
+namespace weissenberg {
+
 class WebGlRenderer {
 public:
     WebGlRenderer() = default;
@@ -113,3 +115,5 @@ private:
     } stillLoc_;
     BlendTable blend_;  // this GL's layer blend, measured at the first build
 };
+
+}  // namespace weissenberg
