@@ -288,8 +288,8 @@ try {
     await page.click(view.x + 100, view.y + 100, { button: 'right' });
     await page.waitFor('!document.querySelector("#popup-menu").hidden');
     const captions = await page.evaluate('[...document.querySelectorAll("#popup-menu li[role=menuitem]")].map((e) => e.textContent)');
-    assert.equal(captions.length, 15);
-    assert.equal(captions[14], 'Beenden (q,ESC)');
+    assert.equal(captions.length, 16);
+    assert.equal(captions[15], 'Beenden (q,ESC)');
     const axesItem = await page.box('#popup-menu li[data-value="120"]');
     await page.click(axesItem.x + 10, axesItem.y + 5);
     assert.equal(await page.evaluate('document.querySelector("#popup-menu").hidden'), true);
