@@ -167,10 +167,8 @@ std::string rangeCutLine(const Session& s) {
     const IndexRange range = scanIndexRange(s.crystal, s.ewaldDiameter);
     if (!range.cut) return "";
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "Die Zelle ist fuer diese Wellenlaenge sehr gross: gezeigt und abgesucht werden nur die "
-                  "Indizes |h| <= %d, |k| <= %d, |l| <= %d (hoechstens etwa %.0f Gitterpunkte).",
-                  range.h, range.k, range.l, kMaxSpherePoints);
+    std::snprintf(line, sizeof line, userTexts(s.language).rangeCutFormat, range.h, range.k, range.l,
+                  kMaxSpherePoints);
     return line;
 }
 
@@ -187,9 +185,7 @@ bool denseLatticePoints(const Session& s) { return shownSpherePoints(s) > kDense
 
 std::string hiddenLatticePointsLine(const Session& s) {
     if (!denseLatticePoints(s)) return "";
-    return formatted("Etwa %.0f Gitterpunkte in der Grenzkugel: so dicht verdecken sie Ewaldkugel und Reflexe, "
-                     "darum sind sie zu Beginn ausgeblendet. F1 zeigt sie.",
-                     shownSpherePoints(s));
+    return formatted(userTexts(s.language).hiddenPointsFormat, shownSpherePoints(s));
 }
 
 Session newSession(const Crystal& crystal, double lambda) {
@@ -384,11 +380,7 @@ std::string scanAndLog(Session& s) {
     if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return "";
     s.drawnReflectionsCutSaid = true;
     char line[320];
-    std::snprintf(line, sizeof line,
-                  "Die Zelle ist fuer diese Wellenlaenge sehr gross: %zu Reflexe liegen auf der Ewaldkugel; "
-                  "gezeichnet werden nur %zu davon (Kugeln und Strahlen), gleichmaessig ausgewaehlt, "
-                  "da mehr zu viel Speicher und Zeichenzeit kostet.",
-                  r.hits.size(), kMaxDrawnReflections);
+    std::snprintf(line, sizeof line, userTexts(s.language).drawnCutFormat, r.hits.size(), kMaxDrawnReflections);
     return line;
 }
 

@@ -2,7 +2,9 @@
 // the cell does not fit its space group's lattice.
 #include "session/start.h"
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "model/lattice_system.h"
 #include "session/commands.h"
@@ -32,7 +34,13 @@ StartedSession startSession(const StartRequest& request) {
     const ReciprocalCell& r = crystal.reciprocal;
     lines.push_back(formatted("%f ", r.aLen) + formatted("%f ", r.bLen) + formatted("%f   ", r.cLen) +
                     formatted("%f ", r.alphaStar) + formatted("%f ", r.betaStar) + formatted("%f", r.gammaStar));
-    if (request.cif) lines.push_back("CIF-Datei " + request.cifPath + ", Datenblock " + request.cif->blockName);
+    if (request.cif) {
+        const char* format = userTexts(request.language).cifFileLineFormat;
+        const int length = std::snprintf(nullptr, 0, format, request.cifPath.c_str(), request.cif->blockName.c_str());
+        std::vector<char> line(static_cast<size_t>(length) + 1);
+        std::snprintf(line.data(), line.size(), format, request.cifPath.c_str(), request.cif->blockName.c_str());
+        lines.push_back(line.data());
+    }
     started.session = newSession(crystal, request.lambda);
     started.session.language = request.language;
     const std::string cut = rangeCutLine(started.session);

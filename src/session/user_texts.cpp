@@ -16,7 +16,7 @@ constexpr UserTexts kGermanTexts = {
     kLegendOthers, kLegendSameAsBefore, kSpotLabelFormat, kSpotLayerFormat,
     kSafeColoursOnLine, kSafeColoursOffLine, kNoAtomsLine, kIntensityOnLine, kIntensityOffLine,
     kSavedPrefix, kNotSavedPrefix, kGreeting, kUsageBoxFormat, kUsageLineFormat, kInputErrorTitle,
-    kMissingValuesLine,
+    kMissingValuesLine, kCifFileLineFormat, kRangeCutFormat, kHiddenPointsFormat, kDrawnCutFormat,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -27,6 +27,7 @@ constexpr UserTexts kEnglishTexts = {
     english::kSafeColoursOffLine, english::kNoAtomsLine, english::kIntensityOnLine, english::kIntensityOffLine,
     english::kSavedPrefix, english::kNotSavedPrefix, english::kGreeting, english::kUsageBoxFormat,
     english::kUsageLineFormat, english::kInputErrorTitle, english::kMissingValuesLine,
+    english::kCifFileLineFormat, english::kRangeCutFormat, english::kHiddenPointsFormat, english::kDrawnCutFormat,
 };
 
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");

@@ -98,6 +98,20 @@ inline constexpr const char* kUsageBoxFormat = "Bitte von der Eingabe-Aufforderu
 inline constexpr const char* kUsageLineFormat = "Bitte mit '%s a b c alpha beta gamma lambda' starten";
 inline constexpr const char* kInputErrorTitle = "Eingabefehler";
 inline constexpr const char* kMissingValuesLine = "Bitte die Werte a b c alpha beta gamma lambda angeben.";
+inline constexpr const char* kCifFileLineFormat = "CIF-Datei %s, Datenblock %s";
+
+// Console lines of a huge cell: the index range cut (|h|, |k|, |l| and the points), the
+// lattice points hidden at the start (their number), the balls drawn (found, drawn).
+inline constexpr const char* kRangeCutFormat =
+    "Die Zelle ist fuer diese Wellenlaenge sehr gross: gezeigt und abgesucht werden nur die "
+    "Indizes |h| <= %d, |k| <= %d, |l| <= %d (hoechstens etwa %.0f Gitterpunkte).";
+inline constexpr const char* kHiddenPointsFormat =
+    "Etwa %.0f Gitterpunkte in der Grenzkugel: so dicht verdecken sie Ewaldkugel und Reflexe, "
+    "darum sind sie zu Beginn ausgeblendet. F1 zeigt sie.";
+inline constexpr const char* kDrawnCutFormat =
+    "Die Zelle ist fuer diese Wellenlaenge sehr gross: %zu Reflexe liegen auf der Ewaldkugel; "
+    "gezeichnet werden nur %zu davon (Kugeln und Strahlen), gleichmaessig ausgewaehlt, "
+    "da mehr zu viel Speicher und Zeichenzeit kostet.";
 
 // Every text above in one language.
 struct UserTexts {
@@ -125,6 +139,10 @@ struct UserTexts {
     const char* usageLineFormat;
     const char* inputErrorTitle;
     const char* missingValuesLine;  // the page's start without all seven values
+    const char* cifFileLineFormat;  // printf's format with the file and the block
+    const char* rangeCutFormat;
+    const char* hiddenPointsFormat;
+    const char* drawnCutFormat;
 };
 
 // The texts of a language.

@@ -65,6 +65,18 @@ inline constexpr const char* kUsageBoxFormat = "Please start from the command pr
 inline constexpr const char* kUsageLineFormat = "Please start with '%s a b c alpha beta gamma lambda'";
 inline constexpr const char* kInputErrorTitle = "Input error";
 inline constexpr const char* kMissingValuesLine = "Please give the values a b c alpha beta gamma lambda.";
+inline constexpr const char* kCifFileLineFormat = "CIF file %s, data block %s";
+
+inline constexpr const char* kRangeCutFormat =
+    "The cell is very large for this wavelength: only the indices |h| <= %d, |k| <= %d, |l| <= %d "
+    "are shown and searched (at most about %.0f lattice points).";
+inline constexpr const char* kHiddenPointsFormat =
+    "About %.0f lattice points in the limiting sphere: so dense, they hide the Ewald sphere and the "
+    "reflections, so they are hidden at the start. F1 shows them.";
+inline constexpr const char* kDrawnCutFormat =
+    "The cell is very large for this wavelength: %zu reflections lie on the Ewald sphere; only %zu "
+    "of them are drawn (balls and rays), chosen evenly, as more would cost too much memory and "
+    "drawing time.";
 
 }  // namespace english
 
