@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: first under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/), then the plain Release build (build/).
+# UndefinedBehaviorSanitizer (build-asan/), then the plain Release build (build/); each
+# build's tests run while the next build compiles.
 # Every windowed test runs on a virtual X server of its own (tests/with_xvfb.sh). While the
 # Release build's tests run, the CIF reader's fuzz target (clang, libFuzzer with ASan and
 # UBSan, build-fuzz/) is built and run for 60 s over the seeds in data/cif, tests/unit/cif and
 # tests/fuzz/regressions: those tests mostly wait on their X server, so the fuzzer takes a
 # core they leave idle. An input it finds a fault with is written into
 # tests/fuzz/regressions/ (keep it there: the unit tests read every file of that folder).
-# Then the web build (build-web/): its unit tests under node and the page in headless Chromium.
+# The web build (build-web/) compiles beside them as well; then its unit tests run under node
+# and the page in headless Chromium.
 # Exit status 0 only when every test of every build passed and the fuzzer found nothing.
 #   ./test.sh            every build
 #   ./test.sh --plain    no sanitizer build and no fuzzing (quicker while developing)
@@ -24,11 +26,9 @@ test_suite() { (cd "$here/$1" && ctest --output-on-failure -j"$jobs"); }
 status=0
 plain=0
 [ "${1:-}" = "--plain" ] && plain=1
-if [ $plain -eq 0 ]; then
-  echo "== sanitizer build (ASan + UBSan) =="
-  { build_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEISSENBERG_SANITIZE=ON -DWEISSENBERG_BENCH=OFF &&
-    test_suite build-asan; } || status=1
-fi
+# Work that runs beside another phase writes into a file of its own, shown when it is done.
+side="$(mktemp -d)"
+trap 'rm -rf "$side"' EXIT
 # The CIF reader under libFuzzer, bounded in time, memory and time per input.
 run_fuzz() {
   local dir="$here/build-fuzz"
@@ -44,33 +44,62 @@ run_fuzz() {
   fi
   grep -E "^Done [0-9]+ runs" "$dir/fuzz.log" || true
 }
-echo "== Release build =="
-if build_suite build -DCMAKE_BUILD_TYPE=Release; then
-  if [ $plain -eq 0 ]; then
-    fuzz_out="$(mktemp)"
-    run_fuzz >"$fuzz_out" 2>&1 &
-    fuzz_pid=$!
+# The web build's compilation (emscripten), without its tests.
+build_web() {
+  if ! "$here/web/install_deps.sh"; then
+    echo "web tests not run: emscripten, node or a headless Chromium could not be installed"
+    return 2
   fi
+  "$here/web/build.sh" >/dev/null
+}
+# The sanitizer build's tests run beside the Release build's compilation, and the Release
+# build's tests beside the fuzzing and the web build's compilation: the windowed tests spend
+# much of their time waiting for their X server and for the program under test, which leaves
+# a core for the compiler.
+asan_pid=""
+if [ $plain -eq 0 ]; then
+  echo "== sanitizer build (ASan + UBSan) =="
+  if build_suite build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWEISSENBERG_SANITIZE=ON -DWEISSENBERG_BENCH=OFF; then
+    test_suite build-asan >"$side/asan" 2>&1 &
+    asan_pid=$!
+  else
+    status=1
+  fi
+fi
+release_built=0
+build_suite build -DCMAKE_BUILD_TYPE=Release && release_built=1
+if [ -n "$asan_pid" ]; then
+  wait "$asan_pid" || status=1
+  cat "$side/asan"
+fi
+echo "== Release build =="
+fuzz_pid=""
+if [ $plain -eq 0 ]; then
+  run_fuzz >"$side/fuzz" 2>&1 &
+  fuzz_pid=$!
+fi
+build_web >"$side/web" 2>&1 &
+web_pid=$!
+if [ $release_built -eq 1 ]; then
   test_suite build || status=1
 else
+  echo "the Release build failed"
   status=1
 fi
-if [ $plain -eq 0 ]; then
+if [ -n "$fuzz_pid" ]; then
   echo "== fuzzing the CIF reader (clang, libFuzzer, ASan + UBSan, 60 s) =="
-  if [ -n "${fuzz_pid:-}" ]; then
-    wait "$fuzz_pid" || status=1
-    cat "$fuzz_out"
-    rm -f "$fuzz_out"
-  else
-    run_fuzz || status=1
-  fi
+  wait "$fuzz_pid" || status=1
+  cat "$side/fuzz"
 fi
 # The web page: the unit tests as WebAssembly under node, the page in headless Chromium.
 echo "== web build (WebAssembly, headless Chromium) =="
-if "$here/web/install_deps.sh"; then
+web_status=0
+wait "$web_pid" || web_status=$?
+cat "$side/web"
+if [ $web_status -eq 0 ]; then
   "$here/tests/web/run_web_tests.sh" || status=1
 else
-  echo "web tests not run: emscripten, node or a headless Chromium could not be installed"
+  [ $web_status -eq 2 ] || echo "the web build failed"
   status=1
 fi
 exit $status

@@ -1,7 +1,8 @@
-// The page's script: sizes the three canvases, reads the start values (form, file, address),
-// hands keys, mouse, buttons and the pop-up menu to the program (weissenberg.js, compiled from
-// the C++ sources), runs the animation frames, and gives the program its console, dialogs,
-// film panels, quit note and downloads (Module.page).
+// The page's script: sizes the three canvases to the screen, reads the start values (form,
+// file, address) and keeps the address and the form on the crystal shown, hands keys, mouse,
+// touch, buttons and the pop-up menu to the program (weissenberg.js, compiled from the C++
+// sources), runs the animation frames, and gives the program its console, dialogs, film
+// panels, quit note and downloads (Module.page).
 // Everything but Module stays inside one function, clear of the program's own globals.
 (() => {
 'use strict';
@@ -31,11 +32,20 @@ const PANELS = ['#main-panel', '#rotation-panel', '#weissenberg-panel'];
 const TITLES = ['#main-title', '#rotation-title', '#weissenberg-title'];
 const CONSOLE_LINES_KEPT = 2000;
 const TEXT_FONT = '12px Helvetica, Arial, sans-serif';   // as the desktop's bitmap font
-const LARGEST_VIEW = 520;   // pixels, as the desktop's windows
-const SMALLEST_VIEW = 200;
+const LARGEST_VIEW = 520;        // pixels, as the desktop's windows
+const SIDE_BY_SIDE_VIEW = 300;   // pixels: views narrower than this stand one under the other
+const VIEW_GAP = 8;              // pixels between the views, as the style sheet's gap
+const TAP_SLOP = 10;             // pixels a finger may move in a tap
+const LONG_PRESS_MS = 600;       // a finger held this long on a film is its left click
+// The address's part that names the CIF file the atoms came from (a file it cannot carry).
+const ATOMS_FROM = 'atome-aus';
 
 let consoleLines = [];
 let helpShown = false;
+let atomsFrom = '';   // the CIF file the running crystal's atoms came from, '' for none
+let running = false;  // a crystal was started
+let programReady = false;   // the program's functions can be called (page.ready came)
+let keptParts = [];   // the address's named parts this script does not read, kept as they came
 let language = 'de';   // of the page's and the program's texts: 'de' or 'en' (the switch, lang= in the address)
 
 // The page's own texts in English: element, what of it (text, the text before its field,
@@ -77,7 +87,7 @@ function setPageText(selector, what, text) {
 
 // Switches every text of the page and of the program to the language; the address says it.
 function setLanguage(code) {
-  if (Module.ccall('wbSetLanguage', 'number', ['string'], [code]) !== 1) return;
+  if (!programReady || Module.ccall('wbSetLanguage', 'number', ['string'], [code]) !== 1) return;
   language = code;
   document.documentElement.lang = code;
   ENGLISH_TEXTS.forEach(([selector, what, english], i) => {
@@ -85,18 +95,34 @@ function setLanguage(code) {
   });
   $('#language-button').textContent = code === 'en' ? 'Deutsch' : 'English';
   buildMenus();
-  const params = window.location.search.slice(1).split('&').filter((p) => p && !p.startsWith('lang='));
-  if (code === 'en') params.push('lang=en');
-  window.history.replaceState(null, '', params.length ? '?' + params.join('&') : window.location.pathname);
+  keptParts = keptParts.filter((part) => !part.startsWith('lang='));
+  if (code === 'en') keptParts.push('lang=en');
+  if (running) {
+    showCrystal();
+  } else {
+    const address = keptParts.length ? '?' + keptParts.join('&') : window.location.pathname;
+    window.history.replaceState(null, '', address);
+  }
 }
 
 // ---- the program's side of the page ---------------------------------------------------------
 
 const page = {
   ready() {
+    performance.mark('weissenberg-ready');   // compiled and started: the first frame follows
+    programReady = true;
     buildMenus();
     sizeCanvases();
     window.addEventListener('resize', sizeCanvases);
+    // A scroll bar that comes or goes changes the views' width without a resize event; the
+    // sizes change at the next frame, outside the observer's own delivery.
+    let observedWidth = -1;
+    new ResizeObserver((entries) => {
+      const width = entries[0].contentRect.width;
+      if (width === observedWidth) return;
+      observedWidth = width;
+      requestAnimationFrame(sizeCanvases);
+    }).observe($('#views'));
     requestAnimationFrame(animate);   // first, so that nothing the start meets can stop the drawing
     startFromAddress();
   },
@@ -167,30 +193,54 @@ window.Module = {
 };
 
 function animate() {
-  Module._wbFrame();
+  // The first frame the program draws, for the page test's measure of the start.
+  if (Module._wbFrame() && !performance.getEntriesByName('weissenberg-first-frame').length) {
+    performance.mark('weissenberg-first-frame');
+  }
   requestAnimationFrame(animate);
 }
 
 // ---- canvases -----------------------------------------------------------------------------
 
-// Three square views side by side, as large as the window allows (at most the desktop's 520
-// pixels); one canvas pixel per CSS pixel, so the mouse's pixels are the picture's.
+// The views' size: square, as large as the page's width allows (at most the desktop's 520
+// pixels), three side by side where each gets SIDE_BY_SIDE_VIEW pixels, else two, else one
+// under the other; no taller than the screen, so that a view is seen whole. The width is the
+// views' box, which the page's width sets and the canvases never widen (nothing on the page
+// is wider than the screen), so the same screen gives the same size however often it is
+// resized.
+function viewSize() {
+  const width = $('#views').clientWidth;
+  const tallest = Math.max(SIDE_BY_SIDE_VIEW, document.documentElement.clientHeight - 48);
+  for (const columns of [3, 2]) {
+    const size = Math.floor((width - (columns - 1) * VIEW_GAP) / columns);
+    if (size >= SIDE_BY_SIDE_VIEW) return Math.min(LARGEST_VIEW, tallest, size);
+  }
+  return Math.max(1, Math.min(LARGEST_VIEW, tallest, width));
+}
+
+// One canvas pixel per CSS pixel, so the pointer's pixels are the picture's.
 function sizeCanvases() {
-  const size = Math.max(SMALLEST_VIEW, Math.min(LARGEST_VIEW, Math.floor((window.innerWidth - 64) / 3)));
+  const size = viewSize();
+  for (const panel of document.querySelectorAll('#views .panel')) panel.style.width = `${size}px`;
   for (const canvas of document.querySelectorAll('#views canvas')) {
     if (canvas.width !== size) canvas.width = size;
     if (canvas.height !== size) canvas.height = size;
     canvas.style.width = `${size}px`;
     canvas.style.height = `${size}px`;
   }
-  Module._wbResize(size, size, size, size);
+  if (programReady) Module._wbResize(size, size, size, size);
 }
 
 // ---- start values -------------------------------------------------------------------------
 
-function start(args) {
+// Starts the program with the values; `atomsFile` names the CIF file the crystal's atoms come
+// from ('' for none). On success the address and the form show the crystal.
+function start(args, atomsFile = '') {
   const ok = Module.ccall('wbStart', 'number', ['string'], [args.join('\n')]) === 0;
   if (ok) {
+    running = true;
+    atomsFrom = atomsFile;
+    showCrystal();
     $('#quit-note').hidden = true;
     $('#main-panel').classList.remove('ended');
     if (!helpShown) {
@@ -201,6 +251,29 @@ function start(args) {
   return ok;
 }
 
+// An address value: percent-encoded, a blank as "+", "/" and ":" as they are (a group symbol
+// reads "F+m+-3+m", "P+1+21/c+1", "R+3:H").
+function addressValue(text) {
+  return encodeURIComponent(text).replace(/%20/g, '+').replace(/%2F/gi, '/').replace(/%3A/gi, ':');
+}
+
+// The address and the form show the crystal on screen, as the program gives its start values
+// back (a decimal comma comes back as a point, a wavelength key's lambda as its value); the
+// form's field being typed in is left alone. After a CIF file the address names the file too.
+function showCrystal() {
+  if (!running) return;
+  const { values } = JSON.parse(Module.UTF8ToString(Module._wbCrystalValues()));
+  let address = '?' + values.map(addressValue).join(',');
+  if (atomsFrom) address += `&${ATOMS_FROM}=${addressValue(atomsFrom)}`;
+  for (const part of keptParts) address += `&${part}`;
+  if (address !== window.location.search) window.history.replaceState(null, '', address);
+  const form = $('#start-form');
+  START_VALUES.forEach((name, i) => {
+    const field = form.elements[name];
+    if (field !== document.activeElement) field.value = values[i] ?? '';
+  });
+}
+
 function formValues() {
   const form = $('#start-form');
   const values = START_VALUES.slice(0, 7).map((name) => form.elements[name].value.trim());
@@ -209,19 +282,41 @@ function formValues() {
   return values;
 }
 
-// The address names a crystal as ?a,b,c,alpha,beta,gamma,lambda[,space group]; without one
-// the form's values (the start crystal) are taken. An address that is not well-formed
-// (a "%" without two hex digits after it, as in a link cut off inside "%2C", or bytes that
-// are no UTF-8) gets a line on the console, and the start crystal is drawn.
+// The address: ?a,b,c,alpha,beta,gamma,lambda[,space group], and named parts &NAME=VALUE
+// (atome-aus=FILE: the atoms came from that CIF file); the parts are separated by "&", the
+// crystal is the first part without "=". Values are split at "," and ";" before they are
+// decoded, so an encoded comma ("%2C") stays inside its value as a decimal comma. Returns
+// { values, named, others } or throws URIError for text that is not well-formed.
+function readAddress(raw) {
+  const decode = (text) => decodeURIComponent(text.replace(/\+/g, ' ')).trim();
+  let values = [];
+  const named = new Map();
+  const others = [];   // the named parts as written, but atome-aus
+  let crystalRead = false;
+  for (const part of raw.split('&')) {
+    const at = part.indexOf('=');
+    if (at >= 0) {
+      const name = decode(part.slice(0, at));
+      named.set(name, decode(part.slice(at + 1)));
+      if (name !== ATOMS_FROM) others.push(part);
+    } else if (!crystalRead && part.trim()) {
+      crystalRead = true;
+      values = part.split(/[,;]/).map(decode);
+    }
+  }
+  return { values, named, others };
+}
+
+// Without values in the address the form's values (the start crystal) are taken. An address
+// that is not well-formed (a "%" without two hex digits after it, as in a link cut off inside
+// "%2C", or bytes that are no UTF-8) gets a line on the console, and the start crystal is
+// drawn. An address that names the file of the atoms starts the cell and group it names,
+// without the atoms, and says so.
 function startFromAddress() {
-  // lang=en among the parts separated by "&" chooses the language; the rest names the crystal.
-  const parts = window.location.search.slice(1).split('&');
-  const lang = parts.find((p) => p.startsWith('lang='));
-  if (lang) setLanguage(lang.slice(5));
-  const raw = parts.filter((p) => !p.startsWith('lang=')).join('&');
-  let query;
+  const raw = window.location.search.slice(1);
+  let address;
   try {
-    query = decodeURIComponent(raw.replace(/\+/g, ' ')).trim();
+    address = readAddress(raw);
   } catch (error) {
     if (!(error instanceof URIError)) throw error;
     const shown = raw.length > 80 ? `${raw.slice(0, 80)}...` : raw;
@@ -230,13 +325,21 @@ function startFromAddress() {
     start(formValues());
     return;
   }
-  if (query) {
-    const values = query.split(/[,;]/).map((v) => v.trim());
-    const form = $('#start-form');
-    START_VALUES.forEach((name, i) => { form.elements[name].value = values[i] ?? ''; });
-    start(values.filter((v, i) => i < 7 || v !== ''));
-  } else {
+  const { values, named, others } = address;
+  keptParts = others;
+  // lang=en chooses the language (kept in the address with the other named parts).
+  if (named.has('lang')) setLanguage(named.get('lang'));
+  if (values.length === 0) {
     start(formValues());
+    return;
+  }
+  const form = $('#start-form');
+  START_VALUES.forEach((name, i) => { form.elements[name].value = values[i] ?? ''; });
+  const atomsFile = named.get(ATOMS_FROM) ?? '';
+  if (start(values.filter((v, i) => i < 7 || v !== ''), atomsFile) && atomsFile) {
+    page.console(`Die Atome kamen aus der Datei ${atomsFile}, die die Adresse nicht mitnehmen kann: `
+      + 'gezeigt werden Zelle, Wellenlaenge und Raumgruppe ohne die Atome (keine Intensitaeten). '
+      + `Mit der Datei unter "oder CIF-Datei" und "Starten" kommen die Atome dazu.`);
   }
 }
 
@@ -249,16 +352,10 @@ async function startFromForm(event) {
     // console line names), and gemmi reads it there as on the desktop.
     const name = file.name.replace(/[/\\]/g, '_') || 'kristall.cif';
     Module.FS.writeFile(name, new Uint8Array(await file.arrayBuffer()));
-    start(['--cif', name, form.elements.lambda.value.trim()]);
+    start(['--cif', name, form.elements.lambda.value.trim()], name);
     return;
   }
-  const values = formValues();
-  if (start(values)) {
-    // The address separates values by commas: a number's decimal comma goes in as a point.
-    const address = '?' + values.map((v, i) => encodeURIComponent(i < 7 ? v.replace(',', '.') : v)).join(',')
-      + (language === 'en' ? '&lang=en' : '');
-    window.history.replaceState(null, '', address);
-  }
+  start(formValues());
 }
 
 // ---- keys ---------------------------------------------------------------------------------
@@ -285,72 +382,175 @@ function onKeyDown(event) {
   } else {
     return;
   }
+  showCrystal();   // a wavelength key changes lambda
   // The browser's own meaning (F5 reloads, F11 fills the screen, F3 searches, arrows and
   // page keys scroll) is prevented where the browser lets the page do so.
   event.preventDefault();
 }
 
-// ---- mouse --------------------------------------------------------------------------------
+// ---- mouse and touch -------------------------------------------------------------------------
 
 function canvasPixel(canvas, event) {
   const box = canvas.getBoundingClientRect();
   return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
 }
 
+// The main view. A mouse as on the desktop: the left button turns the camera, the middle one
+// turns it about the line of sight, the right one opens the pop-up menu. Fingers: one finger
+// drags as the left button; a tap (a finger down and up without moving) names the point under
+// it as the pointer does; two fingers drag as the middle button (their midpoint) and, spread
+// or pinched, zoom by the change of their distance.
 function attachMainMouse() {
   const canvas = $('#main-view');
   let dragButton = -1;
+  let dragAt = [0, 0];
+  const fingers = new Map();   // pointerId -> canvas pixel of each finger on the view
+  let tap = null;              // the one finger's start while it may still be a tap
+  let pinch = null;            // two fingers: { spread at their start, zoom since then }
+  const press = (button, [x, y]) => {
+    dragButton = button;
+    dragAt = [x, y];
+    Module._wbMouse(button, 0, x, y);
+  };
+  const release = () => {
+    if (dragButton < 0) return;
+    Module._wbMouse(dragButton, 1, dragAt[0], dragAt[1]);
+    dragButton = -1;
+  };
+  const move = ([x, y]) => {
+    dragAt = [x, y];
+    Module._wbMotion(x, y);
+  };
+  const twoFingers = () => {
+    const [[x0, y0], [x1, y1]] = [...fingers.values()];
+    return { middle: [Math.round((x0 + x1) / 2), Math.round((y0 + y1) / 2)], spread: Math.hypot(x1 - x0, y1 - y0) };
+  };
+
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   canvas.addEventListener('pointerdown', (event) => {
     event.preventDefault();
     canvas.focus({ preventScroll: true });
+    if (event.pointerType === 'touch') {
+      canvas.setPointerCapture(event.pointerId);
+      fingers.set(event.pointerId, canvasPixel(canvas, event));
+      if (fingers.size === 1) {
+        tap = canvasPixel(canvas, event);
+        press(0, tap);
+      } else if (fingers.size === 2) {
+        tap = null;
+        release();
+        const { middle, spread } = twoFingers();
+        pinch = { spread: Math.max(1, spread), zoom: 1 };
+        press(1, middle);
+      }
+      return;
+    }
     if (event.button === 2) {          // the right button belongs to the pop-up menu
       openMenu(event.clientX, event.clientY);
       return;
     }
     if (event.button !== 0 && event.button !== 1) return;
-    dragButton = event.button;
     canvas.setPointerCapture(event.pointerId);
-    const [x, y] = canvasPixel(canvas, event);
-    Module._wbMouse(event.button, 0, x, y);
+    press(event.button, canvasPixel(canvas, event));
   });
   canvas.addEventListener('pointermove', (event) => {
-    if (dragButton < 0) return;
-    const [x, y] = canvasPixel(canvas, event);
-    Module._wbMotion(x, y);
+    if (event.pointerType === 'touch') {
+      if (!fingers.has(event.pointerId)) return;
+      fingers.set(event.pointerId, canvasPixel(canvas, event));
+      if (pinch && fingers.size >= 2 && dragButton === 1) {
+        const { middle, spread } = twoFingers();
+        move(middle);
+        // The zoom since the fingers came down follows their spread exactly.
+        const zoom = Math.max(1, spread) / pinch.spread;
+        Module._wbZoom(zoom / pinch.zoom);
+        pinch.zoom = zoom;
+      } else if (dragButton === 0) {
+        const at = canvasPixel(canvas, event);
+        if (tap && Math.hypot(at[0] - tap[0], at[1] - tap[1]) > TAP_SLOP) tap = null;
+        move(at);
+      }
+      return;
+    }
+    if (dragButton >= 0) move(canvasPixel(canvas, event));
   });
   attachHover(canvas, 0);
-  const release = (event) => {
+  const up = (event) => {
+    if (event.pointerType === 'touch') {
+      if (!fingers.delete(event.pointerId)) return;
+      // Two fingers, then one: the gesture ends; the finger left does nothing until lifted.
+      if (pinch && fingers.size < 2) {
+        release();
+        pinch = null;
+      }
+      if (fingers.size === 0) {
+        const wasTap = tap && event.type === 'pointerup' && dragButton === 0;
+        release();
+        if (wasTap) Module._wbHover(0, 1, tap[0], tap[1]);
+        tap = null;
+      }
+      return;
+    }
     if (dragButton < 0 || (event.type === 'pointerup' && event.button !== dragButton)) return;
-    const [x, y] = canvasPixel(canvas, event);
-    Module._wbMouse(dragButton, 1, x, y);
-    dragButton = -1;
+    dragAt = canvasPixel(canvas, event);
+    release();
   };
-  canvas.addEventListener('pointerup', release);
-  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('pointerup', up);
+  canvas.addEventListener('pointercancel', up);
 }
 
-// Without a button held the pointer names what lies under it.
+// Without a button held the pointer names what lies under it (a finger names by a tap; its
+// leaving the screen keeps the name).
 function attachHover(canvas, index) {
   canvas.addEventListener('pointermove', (event) => {
-    if (event.buttons !== 0) return;
+    if (event.buttons !== 0 || event.pointerType === 'touch') return;
     const [x, y] = canvasPixel(canvas, event);
     Module._wbHover(index, 1, x, y);
   });
-  canvas.addEventListener('pointerleave', () => Module._wbHover(index, 0, 0, 0));
+  canvas.addEventListener('pointerleave', (event) => {
+    if (event.pointerType !== 'touch') Module._wbHover(index, 0, 0, 0);
+  });
 }
 
 // A film hears its buttons at press and release, as the desktop's film windows do: the left
-// freezes both films, the right empties the log.
+// freezes both films, the right empties the log. A finger's tap names the spot under it; a
+// finger held still for LONG_PRESS_MS is the left button. A finger that moves scrolls the page.
 function attachFilmMouse(selector, film) {
   const canvas = $(selector);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  for (const type of ['pointerdown', 'pointerup']) {
-    canvas.addEventListener(type, (event) => {
-      event.preventDefault();
-      if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button);
-    });
-  }
+  let touch = null;   // { id, at, timer } of the finger on the film
+  const forget = () => {
+    if (touch) clearTimeout(touch.timer);
+    touch = null;
+  };
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') {
+      forget();
+      const timer = setTimeout(() => {
+        touch = null;
+        Module._wbFilmMouse(film, 0);
+        Module._wbFilmMouse(film, 0);
+      }, LONG_PRESS_MS);
+      touch = { id: event.pointerId, at: canvasPixel(canvas, event), timer };
+      return;
+    }
+    event.preventDefault();
+    if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button);
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (!touch || event.pointerId !== touch.id) return;
+    const [x, y] = canvasPixel(canvas, event);
+    if (Math.hypot(x - touch.at[0], y - touch.at[1]) > TAP_SLOP) forget();
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'touch') {
+      if (touch && event.pointerId === touch.id) Module._wbHover(film, 1, touch.at[0], touch.at[1]);
+      forget();
+      return;
+    }
+    event.preventDefault();
+    if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button);
+  });
+  canvas.addEventListener('pointercancel', forget);
   attachHover(canvas, film);
 }
 
@@ -381,7 +581,7 @@ function buildMenus() {
       button.type = 'button';
       button.textContent = entry.caption;
       button.dataset.value = entry.value;
-      button.addEventListener('click', () => Module._wbMenu(entry.value));
+      button.addEventListener('click', () => { Module._wbMenu(entry.value); showCrystal(); });
       row.appendChild(button);
     }
     menu.appendChild(item);
@@ -396,6 +596,7 @@ function buildMenus() {
     button.addEventListener('click', () => {
       if (special) Module._wbSpecialKey(SPECIAL_KEYS[key], 0);
       else Module._wbKey(key.charCodeAt(0), key === 'L' ? 1 : 0);
+      showCrystal();
     });
     keys.appendChild(button);
   }
@@ -426,6 +627,7 @@ function closeMenu() {
 function chooseMenuEntry(item) {
   closeMenu();
   Module._wbMenu(Number(item.dataset.value));
+  showCrystal();
 }
 
 // In the open menu: arrows move, Enter chooses, Escape closes it (and does not quit).
@@ -456,4 +658,7 @@ $('#cif-clear').addEventListener('click', () => { $('#start-form').elements.cif.
 $('#help-button').addEventListener('click',
   () => page.message(Module.UTF8ToString(Module._wbHelpTitle()), Module.UTF8ToString(Module._wbHelpText())));
 $('#language-button').addEventListener('click', () => setLanguage(language === 'en' ? 'de' : 'en'));
+// The canvases take their size before the program makes their drawing contexts, which then
+// need no new drawing buffers at the start.
+sizeCanvases();
 })();

@@ -1,5 +1,8 @@
 // A small static file server for the web build: serves one folder on 127.0.0.1 with the
 // MIME types browsers insist on (application/wasm for streaming compilation) and no caching.
+// Where the build wrote a precompressed copy beside a file (NAME.br, NAME.gz) that is not
+// older than the file, a browser that takes that encoding gets the copy, with
+// Content-Encoding and Vary: Accept-Encoding.
 //   node web/serve.mjs [folder] [port]     folder defaults to ., port 0 picks a free one
 // Prints the address ("http://127.0.0.1:PORT/") as its first line. Importable:
 //   const { url, close } = await serve(folder, port);
@@ -25,6 +28,43 @@ const MIME_TYPES = {
   '.data': 'application/octet-stream',
 };
 
+// The encodings of precompressed copies, in the order they are preferred (brotli is smaller).
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+// The content codings an Accept-Encoding header takes (a q of 0 refuses one; "*" takes any).
+export function acceptedEncodings(header = '') {
+  const accepted = new Set();
+  let any = false;
+  const refused = new Set();
+  for (const part of header.split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    const zero = q !== undefined && Number(q.slice(2)) === 0;
+    if (name === '*') any = !zero;
+    else if (zero) refused.add(name);
+    else accepted.add(name);
+  }
+  if (any) for (const [name] of ENCODINGS) if (!refused.has(name)) accepted.add(name);
+  return accepted;
+}
+
+// The precompressed copy of a file to send: { encoding, file, stat }, or null for the file itself.
+function compressedCopy(file, stat, acceptEncoding) {
+  const accepted = acceptedEncodings(acceptEncoding);
+  for (const [encoding, suffix] of ENCODINGS) {
+    if (!accepted.has(encoding)) continue;
+    try {
+      const copy = statSync(file + suffix);
+      // (Whole seconds: brotli gives its copy the file's time without the fraction.)
+      if (copy.isFile() && Math.floor(copy.mtimeMs / 1000) >= Math.floor(stat.mtimeMs / 1000)) {
+        return { encoding, file: file + suffix, stat: copy };
+      }
+    } catch { /* no such copy */ }
+  }
+  return null;
+}
+
 export function serve(folder, port = 0) {
   const root = resolve(folder);
   const server = createServer((req, res) => {
@@ -48,11 +88,19 @@ export function serve(folder, port = 0) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;
     }
-    res.writeHead(200, {
+    const headers = {
       'Content-Type': MIME_TYPES[extname(file).toLowerCase()] ?? 'application/octet-stream',
-      'Content-Length': stat.size,
       'Cache-Control': 'no-store',
-    });
+      Vary: 'Accept-Encoding',
+    };
+    const copy = compressedCopy(file, stat, req.headers['accept-encoding']);
+    if (copy) {
+      headers['Content-Encoding'] = copy.encoding;
+      file = copy.file;
+      stat = copy.stat;
+    }
+    headers['Content-Length'] = stat.size;
+    res.writeHead(200, headers);
     if (req.method === 'HEAD') { res.end(); return; }
     createReadStream(file).pipe(res);
   });

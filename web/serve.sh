@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page with one command: installs what is missing (emscripten, cmake, node, gemmi's
-# headers), builds the page into build-web/page (a folder of static files), serves that folder
-# on 127.0.0.1 and prints the address to open. Ctrl+C ends the server.
+# headers), builds the page into build-web/page (a folder of static files, each also gzip- and
+# brotli-compressed beside it), serves that folder on 127.0.0.1 (the compressed copy to a
+# browser that takes it) and prints the address to open. Ctrl+C ends the server.
 #   web/serve.sh [PORT]      default 8080; 0 takes any free port
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -325,6 +325,12 @@ Effects motionCommand(Session& s, int x, int y) {
     return redraw();
 }
 
+Effects zoomCommand(Session& s, double factor) {
+    if (!(factor > 0.0) || !std::isfinite(factor)) return {};
+    zoomCamera(s, factor);
+    return redraw();
+}
+
 Effects filmMouseCommand(Session& s, int button) {
     Effects e;
     if (button == kLeftButton) {

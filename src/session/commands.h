@@ -64,6 +64,9 @@ Effects menuCommand(Session& s, int value);
 Effects mouseCommand(Session& s, int button, int state, int x, int y);
 // Main window mouse moved with a button held.
 Effects motionCommand(Session& s, int x, int y);
+// Two fingers spread or pinched on a touch screen: the camera zooms by the factor (> 1 in), as
+// Page Up and Page Down do by 1.05 and 0.95. A factor that is not positive and finite does nothing.
+Effects zoomCommand(Session& s, double factor);
 // Film window mouse: left (0) freezes both films, right (2) empties the log.
 Effects filmMouseCommand(Session& s, int button);
 

@@ -2,8 +2,10 @@
 // the cell does not fit its space group's lattice.
 #include "session/start.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/lattice_system.h"
@@ -50,4 +52,54 @@ StartedSession startSession(const StartRequest& request) {
     return started;
 }
 
+namespace {
+
+// The number in the fewest significant digits (1 to 17) that parseNumber reads back as a
+// value `same` accepts; a decimal point whatever the C library's locale. At least the digits
+// before the point of a number below 1e15, so that 90 is "90", not "9e+01".
+template <typename Same>
+std::string shortestNumber(double v, Same same) {
+    std::string text;
+    const double size = std::fabs(v);
+    const int wholeDigits = size >= 1.0 && size < 1e15 ? static_cast<int>(std::floor(std::log10(size))) + 1 : 1;
+    for (int digits = wholeDigits; digits <= 17; ++digits) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, v);
+        text = buffer;
+        for (char& c : text)
+            if (c == ',') c = '.';
+        const std::optional<double> back = parseNumber(text);
+        if (back && same(*back)) break;
+    }
+    return text;
+}
+
+std::string shortestNumber(double v) {
+    return shortestNumber(v, [v](double back) { return back == v; });
+}
+
+}  // namespace
+
+CrystalValues crystalValues(const Session& s) {
+    const Crystal& c = s.crystal;
+    CrystalValues out;
+    for (double v : {c.a, c.b, c.c, c.alpha, c.beta, c.gamma}) out.values.push_back(shortestNumber(v));
+    const double diameter = s.ewaldDiameter;  // 2 / lambda
+    out.values.push_back(
+        shortestNumber(2.0 / diameter, [diameter](double lambda) { return 2.0 / lambda == diameter; }));
+
+    const SpaceGroupChoice& g = c.group;
+    if (!g.hasSymmetry()) {
+        out.values.push_back(std::to_string(g.number));  // kept as given: no reflection is absent
+    } else if (!g.hall.empty()) {
+        if (g.hall == spaceGroupFromNumber(1).hall) return out;
+        const std::optional<SpaceGroupChoice> byName = spaceGroupFromSymbol(g.hm, c.alpha, c.gamma);
+        out.values.push_back(byName && byName->hall == g.hall ? g.hm : g.hall);
+    } else if (!g.hm.empty()) {
+        out.values.push_back(g.hm);
+    } else {
+        out.groupCarried = false;
+    }
+    return out;
+}
 }  // namespace weissenberg

@@ -189,7 +189,12 @@ TEST_F(Commands, TheThreeWindowsSitSideBySide) {
 }
 
 TEST_F(Commands, MenuEntriesActOnce) {
-    // "Achsen ein/aus(x)": the axes go, and come back with the second choice.
+    // "Achsen ein/aus(x)": the axes go, and come back with the second choice. On a software
+    // renderer the first picture after a camera change draws the sphere's lines, the next
+    // ones lay its kept picture, which differs on a few ball rims; a first pair of choices
+    // makes the start picture one of the kept kind, so that the pictures compare exactly.
+    ASSERT_TRUE(chooseMenuEntry(mainWindow, 13));
+    ASSERT_TRUE(chooseMenuEntry(mainWindow, 13));
     const Screenshot start = settledScreenshot(mainWindow);
     ASSERT_TRUE(drawn(start));
     ASSERT_TRUE(chooseMenuEntry(mainWindow, 13));

@@ -171,6 +171,10 @@ TEST_F(Input, SwitchesChangeThePictureAndToggleBack) {
         resetScene();
         tiltBothMatrices();
         const Mat4 camera = app.session.camera, crystal = app.session.orientation;
+        // Two pictures at the new camera: on a software renderer the second lays the sphere's
+        // kept picture, as every later one at this camera does (the first draws its lines,
+        // which differ on a few ball rims), so the pictures below compare exactly.
+        ASSERT_TRUE(redrawRequested([] { glutPostRedisplay(); }));
         ASSERT_TRUE(redrawRequested([] { glutPostRedisplay(); }));
         const Picture before = readPicture(app.mainWindow);
         const bool value = app.session.*c.flag;
@@ -182,6 +186,7 @@ TEST_F(Input, SwitchesChangeThePictureAndToggleBack) {
         }
         EXPECT_TRUE(redrawRequested([&] { send(c.via, c.code); }));
         EXPECT_EQ(app.session.*c.flag, value);
+        ASSERT_TRUE(redrawRequested([] { glutPostRedisplay(); }));  // F5 builds the sphere anew
         EXPECT_EQ(readPicture(app.mainWindow).rgb, before.rgb) << "the picture did not come back";
         EXPECT_EQ(currentMatrixMode(), GL_MODELVIEW);
         EXPECT_EQ(app.session.camera, camera);

@@ -117,6 +117,37 @@ TEST(Session, KeySequencesLeaveTheirCameraAndCrystal) {
     }
 }
 
+// Two fingers on a touch screen zoom by the change of their distance; a factor that is not
+// positive and finite leaves the camera and asks no redraw.
+TEST(Session, PinchZoomsTheCameraByItsFactor) {
+    const double e = 1.05 * 2 / 1.5418;
+    const Mat4 box = orthoBox(e, e, e);
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        std::vector<double> factors;
+        double scale;  // of the start box
+        bool redraw;   // after the last factor
+    };
+    const Case cases[] = {
+        {{1.5}, 1.5, true},
+        {{2.0, 0.5}, 1.0, true},
+        {{1.1, 1.2, 1.0 / 1.32}, 1.0, true},
+        {{0.0}, 1.0, false},
+        {{-2.0}, 1.0, false},
+        {{nan}, 1.0, false},
+        {{inf}, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        Session s = startSession();
+        Effects last;
+        for (double f : c.factors) last = zoomCommand(s, f);
+        Mat4 want = box;
+        for (int i = 0; i < 12; ++i) want[i] *= c.scale;
+        expectMat(s.camera, want, "zoom by " + std::to_string(c.factors.back()));
+        EXPECT_EQ(last.redraw, c.redraw) << c.factors.back();
+    }
+}
+
 TEST(Session, SwitchesLayersFilmsAndWavelength) {
     struct Case {
         const char* name;

@@ -122,3 +122,72 @@ TEST(Start, ConsoleNamesHowTheFilesSettingWasRead) {
     };
     EXPECT_EQ(lines, expected);
 }
+
+// The start values of a running crystal read back as the same crystal: the same cell and
+// ewaldDiameter to the last bit, the same group number and the same absences; the numbers in
+// their shortest form with a point, the group by a symbol that names its setting.
+TEST(Start, CrystalValuesReadBackAsTheSameCrystal) {
+    const std::string cifDir = WEISSENBERG_TEST_CIF_DIR;
+    struct Case {
+        std::vector<std::string> args;
+        int wavelengthKeys;                // 'l' presses after the start (lambda stepped)
+        std::vector<std::string> written;  // empty: not compared, only read back
+    };
+    const Case cases[] = {
+        {{"5", "5", "5", "90", "90", "90", "1.5418"}, 0, {"5", "5", "5", "90", "90", "90", "1.5418"}},
+        {{"5,6402", "5.6402", " 5.6402 ", "90", "90", "90", "1,5418", "Fm-3m"},
+         0,
+         {"5.6402", "5.6402", "5.6402", "90", "90", "90", "1.5418", "F m -3 m"}},
+        {{"8.658", "6.003", "8.235", "90", "122.92", "90", "1.5418", "14"},
+         0,
+         {"8.658", "6.003", "8.235", "90", "122.92", "90", "1.5418", "P 1 21/c 1"}},
+        // The settings the old numbers keep, another cell choice, axes and origin choices.
+        {{"5", "6", "7", "90", "100", "90", "1.5418", "7"}, 0, {}},
+        {{"5", "6", "7", "90", "100", "90", "1.5418", "P 1 21/n 1"}, 0, {}},
+        {{"6", "6", "6", "80", "80", "80", "1.5418", "R 3"}, 0, {"6", "6", "6", "80", "80", "80", "1.5418", "R 3:R"}},
+        {{"6", "6", "9", "90", "90", "120", "1.5418", "146"}, 0, {}},
+        {{"4", "5", "6", "90", "90", "90", "1.5418", "P m n m:2"}, 0, {}},
+        {{"5", "5", "5", "90", "90", "90", "1.5418", "Fd-3m"}, 0, {}},
+        {{"5", "5", "5", "90", "90", "90", "1.5418", "-P 2ybc"}, 0, {}},
+        // Numbers that select no symmetry are kept; values no short form holds keep all digits.
+        {{"5", "5", "5", "90", "90", "90", "1.5418", "250"}, 0, {"5", "5", "5", "90", "90", "90", "1.5418", "250"}},
+        {{"5", "5", "5", "90", "90", "90", "1.5418", "-3"}, 0, {}},
+        {{"1e30", "0.1", "3.3333333333333335", "90", "90", "90", "1.5418"},
+         0,
+         {"1e+30", "0.1", "3.3333333333333335", "90", "90", "90", "1.5418"}},
+        // A wavelength stepped by keys: 2/lambda comes back exactly.
+        {{"5", "5", "5", "90", "90", "90", "1.5418"}, 3, {}},
+        // From files: a table group, and a table group with its origin moved (same absences).
+        {{"--cif", std::string(WEISSENBERG_DATA_DIR) + "/cif/nacl.cif", "1.5418"},
+         0,
+         {"5.6402", "5.6402", "5.6402", "90", "90", "90", "1.5418", "F m -3 m"}},
+        {{"--cif", cifDir + "/geo2_moved_origin.cif", "0.71"}, 0, {}},
+        {{"--cif", cifDir + "/h_special_moved_origin.cif", "0.71"}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.args[0] + " " + c.args.back();
+        const StartRequest request = readStartRequest(c.args);
+        ASSERT_EQ(request.kind, StartRequest::Kind::run) << name << ": " << request.error;
+        Session first = startSession(request).session;
+        for (int i = 0; i < c.wavelengthKeys; ++i) keyCommand(first, 'l', false);
+        const CrystalValues values = crystalValues(first);
+        EXPECT_TRUE(values.groupCarried) << name;
+        if (!c.written.empty()) {
+            EXPECT_EQ(values.values, c.written) << name;
+        }
+        const StartRequest again = readStartRequest(values.values);
+        ASSERT_EQ(again.kind, StartRequest::Kind::run) << name << ": " << again.error;
+        const Session second = startSession(again).session;
+        const Crystal &x = first.crystal, &y = second.crystal;
+        EXPECT_TRUE(x.a == y.a && x.b == y.b && x.c == y.c && x.alpha == y.alpha && x.beta == y.beta &&
+                    x.gamma == y.gamma)
+            << name;
+        EXPECT_EQ(first.ewaldDiameter, second.ewaldDiameter) << name;
+        EXPECT_EQ(x.spaceGroup, y.spaceGroup) << name;
+        int differ = 0;
+        for (int h = -6; h <= 6; ++h)
+            for (int k = -6; k <= 6; ++k)
+                for (int l = -6; l <= 6; ++l) differ += x.isAbsent(h, k, l) != y.isAbsent(h, k, l);
+        EXPECT_EQ(differ, 0) << name;
+    }
+}

@@ -150,8 +150,10 @@ class Browser {
     });
   }
 
-  // A new tab of the given CSS size (device metrics: --window-size does not apply here).
-  async newPage({ width = 1700, height = 700 } = {}) {
+  // A new tab of the given CSS size (device metrics: --window-size does not apply here);
+  // mobile: a phone's or tablet's viewport (the page's viewport meta tag applies); touch: a
+  // touch screen (touch events, a coarse pointer).
+  async newPage({ width = 1700, height = 700, mobile = false, touch = false } = {}) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
@@ -159,9 +161,8 @@ class Browser {
     await Promise.all([
       page.send('Page.enable'), page.send('Runtime.enable'), page.send('Log.enable'),
     ]);
-    await page.send('Emulation.setDeviceMetricsOverride', {
-      width, height, deviceScaleFactor: 1, mobile: false,
-    });
+    await page.resize(width, height, mobile);
+    if (touch) await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     return page;
   }
 
@@ -216,6 +217,15 @@ class Page {
     this.sessionId = sessionId;
     this.console = [];      // { type, text } for every console call, log entry and exception
     this.waiters = [];      // { method, resolve } waiting for one event
+    this.handlers = [];     // { method, handler } called for every such event
+  }
+
+  // Calls handler(params) for every event of the method (e.g. 'Network.loadingFinished').
+  on(method, handler) { this.handlers.push({ method, handler }); }
+
+  // The viewport's CSS size; mobile as in newPage.
+  resize(width, height, mobile = false) {
+    return this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile });
   }
 
   send(method, params = {}, timeoutMs) {
@@ -232,6 +242,7 @@ class Page {
     } else if (method === 'Log.entryAdded') {
       this.console.push({ type: params.entry.level, text: `${params.entry.text} ${params.entry.url ?? ''}`.trim() });
     }
+    for (const h of this.handlers) if (h.method === method) h.handler(params);
     this.waiters = this.waiters.filter((w) => {
       if (w.method !== method) return true;
       w.resolve(params);
@@ -347,6 +358,39 @@ class Page {
     await this.mouse('mouseMoved', x, y, { modifiers });
     await this.mouse('mousePressed', x, y, { button, modifiers });
     await this.mouse('mouseReleased', x, y, { button, buttons: 0, modifiers });
+  }
+
+  // Touch events (touch emulation on): type touchStart, touchMove, touchEnd; the fingers on
+  // the screen as [x, y] in page coordinates, in a fixed order (their ids).
+  touch(type, fingers) {
+    return this.send('Input.dispatchTouchEvent', {
+      type, touchPoints: fingers.map(([x, y], id) => ({ x, y, id, radiusX: 1, radiusY: 1, force: 1 })),
+    });
+  }
+
+  async tap(x, y) {
+    await this.touch('touchStart', [[x, y]]);
+    await this.touch('touchEnd', []);
+  }
+
+  // A tap on the middle of an element, scrolled into view first.
+  async tapOn(selector) {
+    const [x, y] = await this.evaluate(`(() => {
+      const e = document.querySelector(${JSON.stringify(selector)});
+      e.scrollIntoView({ block: 'center' });
+      const b = e.getBoundingClientRect();
+      return [b.left + b.width / 2, b.top + b.height / 2];
+    })()`);
+    await this.tap(x, y);
+  }
+
+  // Fingers from their start places to their end places in steps (the lists in the same order).
+  async fingerDrag(from, to, steps = 8) {
+    await this.touch('touchStart', from);
+    for (let i = 1; i <= steps; ++i) {
+      await this.touch('touchMove', from.map(([x, y], f) => [x + ((to[f][0] - x) * i) / steps, y + ((to[f][1] - y) * i) / steps]));
+    }
+    await this.touch('touchEnd', []);
   }
 
   // Press at (x0, y0), move in steps to (x1, y1), release there.

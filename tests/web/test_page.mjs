@@ -1,5 +1,10 @@
-// The web page in headless Chromium, used as a student uses it: the start crystal from the
-// address, the help dialog dismissed with Return, the main view's balls where the desktop
+// The web page in headless Chromium, used as a student uses it. First on three screens with
+// touch (a phone, a tablet, a laptop; one page load each): the first frame's time and the
+// bytes of a cold start, compressed files; no sideways scrolling, views stacked or side by
+// side, dialogs and touch targets that fit, a size that stays through resizes and a turned
+// phone; a tap naming a point and a spot, a long press freezing a film, pinch and two-finger
+// turns; the address rewritten for the crystal shown and read back by the next page. Then on
+// a wide screen: the start crystal from the address, the help dialog dismissed with Return, the main view's balls where the desktop
 // draws them, F7 and F12 as real keys and then F11, the rotation film's spots where the
 // desktop puts them, a button and the pop-up menu acting as their keys, keys typed into the
 // form staying there, a bad value's German message, a group typed with blanks and the warning
@@ -7,7 +12,9 @@
 // film's caption, quitting, and no error in the browser console; malformed addresses.
 //   node tests/web/test_page.mjs DIR      DIR: the built page (index.html, weissenberg.js, ...)
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
+import { request } from 'node:http';
+import { statSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { stopwatch, withBrowser } from './browser.mjs';
 import { serve } from '../../web/serve.mjs';
@@ -116,10 +123,196 @@ function rotationColour(h, k) {
 
 function near(a, b, tolerance) { return a.every((v, i) => Math.abs(v - b[i]) <= tolerance); }
 
+// The server's answer to a GET with the given Accept-Encoding: { status, headers, bytes }.
+function get(url, acceptEncoding) {
+  return new Promise((resolveGet, reject) => {
+    const headers = acceptEncoding === undefined ? {} : { 'Accept-Encoding': acceptEncoding };
+    request(url, { headers }, (res) => {
+      let bytes = 0;
+      res.on('data', (chunk) => { bytes += chunk.length; });
+      res.on('end', () => resolveGet({ status: res.statusCode, headers: res.headers, bytes }));
+    }).on('error', reject).end();
+  });
+}
+
 const server = await serve(dir);
 try {
+  // ---- serving: a precompressed copy where the browser takes its encoding ----------------------
+  const wasmSize = statSync(join(dir, 'weissenberg.wasm')).size;
+  const brotli = (() => { try { return statSync(join(dir, 'weissenberg.wasm.br')).isFile(); } catch { return false; } })();
+  for (const [accept, encoding] of [[undefined, undefined], ['identity', undefined], ['gzip, deflate', 'gzip'],
+    ['gzip, deflate, br', brotli ? 'br' : 'gzip'], ['br;q=0, gzip', 'gzip'], ['*', brotli ? 'br' : 'gzip']]) {
+    const r = await get(`${server.url}weissenberg.wasm`, accept);
+    assert.equal(r.status, 200);
+    assert.equal(r.headers['content-encoding'], encoding, `Accept-Encoding: ${accept}`);
+    assert.equal(r.headers['content-type'], 'application/wasm');
+    assert.equal(r.headers.vary, 'Accept-Encoding');
+    assert.equal(Number(r.headers['content-length']), r.bytes);
+    if (encoding) assert.ok(r.bytes < wasmSize * 0.5, `${encoding}: ${r.bytes} of ${wasmSize} bytes`);
+    else assert.equal(r.bytes, wasmSize);
+  }
+  lap('compressed serving');
+
   await withBrowser(async (browser) => {
     lap('browser start');
+
+    // ---- three screens with touch -------------------------------------------------------------
+    const NACL = 5.6402;
+    const SCREENS = [
+      { name: 'phone', width: 390, height: 844, mobile: true, columns: 1 },
+      { name: 'tablet', width: 768, height: 1024, mobile: true, columns: 2 },
+      { name: 'laptop', width: 1366, height: 768, mobile: false, columns: 3 },
+    ];
+    // A link written by an older page (a decimal comma encoded in the value), then the address
+    // each page leaves for the next; the laptop's names the file the atoms came from.
+    let address = `?5%2C6402,${NACL},${NACL},90,90,90,1.5418,Fm-3m`;
+    let wavelengthLine = ' Lambda: 1.541800';
+    for (const screen of SCREENS) {
+      const phone = screen.name === 'phone';
+      const tab = await browser.newPage({ width: screen.width, height: screen.height, mobile: screen.mobile, touch: true });
+      const tabFrames = () => tab.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
+      // The phone's is the browser's first page: a cold start, its bytes counted as sent.
+      let transferred = 0;
+      const encodings = new Map();
+      if (phone) {
+        await tab.send('Network.enable');
+        await tab.send('Network.setCacheDisabled', { cacheDisabled: true });
+        tab.on('Network.loadingFinished', (p) => { transferred += p.encodedDataLength; });
+        tab.on('Network.responseReceived', (p) => {
+          encodings.set(p.response.url.replace(/\?.*/, ''), p.response.headers['Content-Encoding'] ?? p.response.headers['content-encoding']);
+        });
+      }
+      await tab.goto(`${server.url}${address}`);
+      await tab.waitFor('document.querySelector("#message").open');
+      await tab.waitFor('performance.getEntriesByName("weissenberg-first-frame").length');
+      if (phone) {
+        const [ready, firstFrame] = await tab.evaluate(
+          '["weissenberg-ready", "weissenberg-first-frame"].map((n) => performance.getEntriesByName(n)[0].startTime)');
+        console.log(`cold start on the phone: first frame ${firstFrame.toFixed(0)} ms after navigation (program `
+          + `ready at ${ready.toFixed(0)} ms), ${(transferred / 1024).toFixed(0)} KB transferred (targets: 1000 ms, 300 KB)`);
+        for (const file of ['weissenberg.wasm', 'weissenberg.js', 'page.js']) {
+          assert.match(encodings.get(`${server.url}${file}`) ?? '', /^(br|gzip)$/, `${file} sent uncompressed`);
+        }
+        assert.ok(transferred < 300 * 1024, `${transferred} bytes transferred`);
+      }
+      // The console's lines say what was read; the address names the crystal shown.
+      const text = await tab.evaluate('document.querySelector("#console").value');
+      assert.ok(text.includes(`5.640200 5.640200 5.640200 90.000000 90.000000 90.000000 `), text);
+      assert.ok(text.includes(`${wavelengthLine}\nSPGN 225\nRaumgruppe F m -3 m\n`), text);
+      if (address.startsWith('?5%2C')) address = `?${NACL},${NACL},${NACL},90,90,90,1.5418,F+m+-3+m`;
+      assert.equal(await tab.evaluate('window.location.search'), address);
+      assert.deepEqual(await tab.evaluate('[...new FormData(document.querySelector("#start-form")).values()].slice(0, 8)'),
+        [...address.slice(1).split('&')[0].split(',').slice(0, 7), 'F m -3 m']);
+
+      // Nothing wider than the screen; the help fits it; the views in their columns; every
+      // button and field large enough for a finger. (Under touch emulation the pointer is coarse.)
+      const layout = async () => tab.evaluate(`(() => {
+        const root = document.documentElement;
+        const tops = ['#main-panel', '#rotation-panel', '#weissenberg-panel'].map((s) => document.querySelector(s).getBoundingClientRect().top);
+        const dialog = document.querySelector('#message');
+        const d = dialog.open ? dialog.getBoundingClientRect() : null;
+        const small = [...document.querySelectorAll('button, input')].filter((e) => {
+          const b = e.getBoundingClientRect();
+          return b.width > 0 && (b.width < 44 || b.height < 44);
+        }).map((e) => e.textContent || e.name);
+        return { overflow: root.scrollWidth - root.clientWidth, scrollX: window.scrollX, view: document.querySelector('#main-view').width,
+                 width: root.clientWidth, height: root.clientHeight, beside: tops.filter((t) => Math.abs(t - tops[0]) < 1).length,
+                 dialog: d && [d.left, d.top, d.right, d.bottom], small };
+      })()`);
+      const at = await layout();
+      const where = `${screen.name} ${screen.width}x${screen.height}`;
+      assert.equal(at.overflow, 0, `${where}: the page is ${at.overflow} px wider than the screen`);
+      assert.equal(at.scrollX, 0, where);
+      assert.equal(at.beside, screen.columns, `${where}: ${at.beside} views side by side`);
+      assert.ok(at.view <= at.width && at.view >= Math.min(300, at.width - 16), `${where}: views of ${at.view} px`);
+      assert.ok(at.dialog[0] >= 0 && at.dialog[1] >= 0 && at.dialog[2] <= at.width && at.dialog[3] <= at.height,
+        `${where}: the help at ${at.dialog} does not fit the screen`);
+      assert.deepEqual(at.small, [], `${where}: too small for a finger`);
+      await tab.tapOn('#message button');
+      await tab.waitFor('!document.querySelector("#message").open');
+
+      // Resize events and a phone turned round and back give the views their size back.
+      await tab.evaluate('for (let i = 0; i < 5; ++i) window.dispatchEvent(new Event("resize"))');
+      await tab.resize(screen.height, screen.width, screen.mobile);
+      await tabFrames();
+      const turned = await layout();
+      assert.equal(turned.overflow, 0, `${where} turned: the page is ${turned.overflow} px wider than the screen`);
+      await tab.resize(screen.width, screen.height, screen.mobile);
+      await tabFrames();
+      assert.equal((await layout()).view, at.view, `${where}: the views changed their size`);
+
+      // A tap on NaCl's lattice point (2 -2 0) names it, as the pointer does.
+      const box = await tab.box('#main-view');
+      const e = 1.05 * 2 / LAMBDA;
+      const place = (h, k) => [box.x + (h / NACL / e + 1) / 2 * box.width, box.y + (1 - k / NACL / e) / 2 * box.height];
+      await tab.tap(...place(2, -2));
+      await tab.waitFor('document.querySelector("#main-title").textContent.startsWith("Reziprokes Gitter:  (2 -2 ")');
+
+      if (phone) {
+        // The wavelength key's button (its first press opens the rotation film): the address
+        // follows the new lambda.
+        await tab.tapOn('#key-buttons button[data-key="l"]');
+        await tabFrames();
+        await tab.tapOn('#key-buttons button[data-key="l"]');
+        const line = await tab.waitFor('document.querySelector("#console").value.match(/Labda (\\S+)/)?.[1]');
+        wavelengthLine = ` Lambda: ${line}`;
+        const next = await tab.evaluate('window.location.search');
+        assert.notEqual(next, address);
+        assert.match(next, /^\?5\.6402,5\.6402,5\.6402,90,90,90,1\.5\d+,F\+m\+-3\+m$/);
+        address = next;
+        await tab.evaluate('window.scrollTo(0, 0)');
+        // Spread two fingers to twice their distance: the view zooms 2 times. Then
+        // both move 60 px to the right: the middle button's drag, a turn of 30 degrees about
+        // the line of sight.
+        const camera = async () => (await tab.evaluate('Module.page.state()')).camera;
+        const [cx, cy] = [box.x + box.width / 2, box.y + box.height / 2];
+        const before = await camera();
+        await tab.fingerDrag([[cx - 40, cy], [cx + 40, cy]], [[cx - 80, cy], [cx + 80, cy]]);
+        const zoomed = await camera();
+        const scale = (m) => Math.hypot(m[0], m[1], m[2]);
+        assert.ok(Math.abs(scale(zoomed) / scale(before) - 2) < 1e-3, `pinch zoomed ${scale(zoomed) / scale(before)} times`);
+        await tab.fingerDrag([[cx - 40, cy], [cx + 40, cy]], [[cx + 20, cy], [cx + 100, cy]]);
+        const turnedCamera = await camera();
+        const angle = (m) => Math.atan2(m[1], m[0]) * 180 / Math.PI;
+        assert.ok(Math.abs(Math.abs(angle(turnedCamera) - angle(zoomed)) - 30) < 1,
+          `two fingers turned the view by ${angle(turnedCamera) - angle(zoomed)} degrees`);
+        assert.ok(Math.abs(scale(turnedCamera) / scale(zoomed) - 1) < 1e-5, `a two-finger drag zoomed: ${zoomed} to ${turnedCamera}`);
+      } else if (screen.name === 'tablet') {
+        // A few turns with the rotation film open; a tap on a spot names it, a long press
+        // freezes the films as the left button does.
+        await tab.key('F7');
+        for (let i = 0; i < 6; ++i) await tab.key('ArrowLeft');
+        await tabFrames();
+        const film = await tab.screenshotElement('#rotation-view');
+        let spot = null;
+        for (let y = 0; y < film.height && !spot; ++y) {
+          for (let x = 0; x < film.width; ++x) {
+            const [r, g, b] = film.pixel(x, y);
+            if (!(r === g && g === b) && Math.abs(x - film.width / 2) > 3 && Math.abs(y - film.height / 2) > 3) { spot = [x, y]; break; }
+          }
+        }
+        assert.ok(spot, 'no spot on the rotation film');
+        const filmBox = await tab.box('#rotation-view');
+        await tab.tap(filmBox.x + spot[0] + 0.5, filmBox.y + spot[1] + 0.5);
+        await tab.waitFor('/^Drehkristallaufnahme.*\\(-?\\d+ -?\\d+ -?\\d+\\)/.test(document.querySelector("#rotation-title").textContent)');
+        await tab.touch('touchStart', [[filmBox.x + 20, filmBox.y + 20]]);
+        await new Promise((r) => setTimeout(r, 800));
+        await tab.touch('touchEnd', []);
+        await tab.waitFor('document.querySelector("#rotation-title").textContent.includes("(angehalten)")');
+        address += '&atome-aus=nacl.cif&kurs=A';   // a part the page does not read stays
+      } else {
+        // An address that names the file of the atoms says that it cannot carry them.
+        assert.ok(text.includes('Die Atome kamen aus der Datei nacl.cif, die die Adresse nicht mitnehmen kann'), text);
+      }
+      if (phone && process.env.WEISSENBERG_PHONE_PICTURE) {
+        const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
+        writeFileSync(process.env.WEISSENBERG_PHONE_PICTURE, Buffer.from(data, 'base64'));
+      }
+      tab.assertNoConsoleErrors();
+      await tab.send('Page.close');
+      lap(where);
+    }
+
     const page = await browser.newPage({ width: 1700, height: 1000 });
     const frames = () => page.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
     const state = () => page.evaluate('Module.page.state()');
@@ -338,6 +531,13 @@ try {
     await page.click(startButton.x + 5, startButton.y + 5);
     await page.waitFor('document.querySelector("#console").value.includes("CIF-Datei nacl.cif, Datenblock nacl")');
     assert.match(await consoleText(), /SPGN 225\nRaumgruppe F m -3 m\n0\.177299 0\.177299 0\.177299 {3}1\.570796 1\.570796 1\.570796\nCIF-Datei nacl.cif, Datenblock nacl\nNew aspect ratio: 520:520 = 1.000000\n$/);
+    // The form shows the file's values and group (lambda as the form gave it, after the
+    // wavelength key above), the address names them and the file.
+    const formValues = await page.evaluate('[...new FormData(document.querySelector("#start-form")).values()].slice(0, 8)');
+    assert.match(formValues[6], /^1\.55\d+$/);
+    assert.deepEqual(formValues, ['5.6402', '5.6402', '5.6402', '90', '90', '90', formValues[6], 'F m -3 m']);
+    assert.equal(await page.evaluate('window.location.search'),
+      `?5.6402,5.6402,5.6402,90,90,90,${formValues[6]},F+m+-3+m&atome-aus=nacl.cif`);
     s = await state();
     assert.ok(s.logCount < 50, 'the new crystal kept the old log');   // its first pictures log only a few
     assert.equal(s.rotationShown, 0, 'a new start keeps no film');

@@ -237,6 +237,11 @@ EMSCRIPTEN_KEEPALIVE void wbMotion(int x, int y) {
     applyEffects(motionCommand(web.session, x, y));
 }
 
+// Two fingers on the main view spread or pinched: the camera zooms by the factor.
+EMSCRIPTEN_KEEPALIVE void wbZoom(double factor) {
+    if (accepting()) applyEffects(zoomCommand(web.session, factor));
+}
+
 // Film mouse: film 1 rotation, 2 Weissenberg; button 0 left, 2 right.
 EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button) {
     if (!accepting() || (film != 1 && film != 2)) return;
@@ -318,12 +323,23 @@ EMSCRIPTEN_KEEPALIVE int wbSetLanguage(const char* code) {
     return 1;
 }
 
+// The running crystal's start values as JSON, for the page's address and form:
+// {"values": ["5", "5", "5", "90", "90", "90", "1.5418", "F m -3 m"], "groupCarried": true}.
+EMSCRIPTEN_KEEPALIVE const char* wbCrystalValues() {
+    const CrystalValues crystal = crystalValues(web.session);
+    returned = "{\"values\":[";
+    for (size_t i = 0; i < crystal.values.size(); ++i) returned += (i ? "," : "") + jsonString(crystal.values[i]);
+    returned += std::string("],\"groupCarried\":") + (crystal.groupCarried ? "true" : "false") + "}";
+    return returned.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* wbLogCsv() {
     returned = reflectionLogCsv(web.session);
     return returned.c_str();
 }
 
-// A few session values as JSON, for the page's status line and its tests.
+// A few session values as JSON, for the page's status line and its tests; the camera matrix
+// column by column.
 EMSCRIPTEN_KEEPALIVE const char* wbState() {
     const Session& s = web.session;
     std::ostringstream out;
@@ -334,7 +350,9 @@ EMSCRIPTEN_KEEPALIVE const char* wbState() {
         << ",\"logCount\":" << s.log.count() << ",\"showEwaldSphere\":" << s.showEwaldSphere
         << ",\"showLatticePoints\":" << s.showLatticePoints << ",\"showAxes\":" << s.showAxes
         << ",\"lighting\":" << s.lighting << ",\"ewaldDiameter\":" << s.ewaldDiameter
-        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount() << "}";
+        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount() << ",\"camera\":[";
+    for (int i = 0; i < 16; ++i) out << (i ? "," : "") << s.camera[i];
+    out << "]}";
     returned = out.str();
     return returned.c_str();
 }

@@ -75,7 +75,7 @@ private:
     // window's size.
     // Off until a kept picture gives back the same pixels as the lines: today it differs by a
     // level or two on some pixels, so a picture would not come back bit for bit after a switch.
-    StillPictures stillMode_ = StillPictures::never;
+    StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
     bool anyTextureSize_ = false;  // the GL takes textures of any size, not only powers of two
     StillPictureState still_;

@@ -104,7 +104,7 @@ private:
     // the canvas's size, and the program that lays them pixel for pixel.
     // Off until a kept picture gives back the same pixels as the lines: today it differs by a
     // level or two on some pixels, so a picture would not come back bit for bit after a switch.
-    StillPictures stillMode_ = StillPictures::never;
+    StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
     StillPictureState still_;
     StillStep lastStillStep_ = StillStep::draw;
