@@ -17,7 +17,7 @@ int runWithoutWindow(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const StartRequest request = readArguments(argc, argv);
     if (request.kind == StartRequest::Kind::help) {
-        std::printf("%s", usageText(argv[0]).c_str());
+        std::printf("%s", usageText(argv[0], request.language).c_str());
         return 0;
     }
     if (request.kind != StartRequest::Kind::run) {

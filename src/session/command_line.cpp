@@ -185,15 +185,16 @@ std::string cellProblem(const double cell[6], double lambda) {
     return "";
 }
 
-std::string usageText(const std::string& programName) {
-    return "Aufruf:\n"
-           "  " + programName + " a b c alpha beta gamma lambda [Raumgruppe]\n"
-           "  " + programName + " --cif DATEI lambda\n"
-           "  " + programName + " --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
-           "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
-           "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
-           "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
-           "einer CIF-Datei.\n";
+std::string usageText(const std::string& programName, Language language) {
+    // Every "%s" of the text is the program's name.
+    const std::string text = userTexts(language).usageText;
+    std::string usage;
+    size_t from = 0;
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", from)) {
+        usage += text.substr(from, at - from) + programName;
+        from = at + 2;
+    }
+    return usage + text.substr(from);
 }
 
 bool runsWithoutWindow(int argc, char** argv) {

@@ -52,8 +52,8 @@ Language requestedLanguage(const std::vector<std::string>& args);
 // then the toolkit must not be started, as there may be no display at all.
 bool runsWithoutWindow(int argc, char** argv);
 
-// The usage text that --help prints (German).
-std::string usageText(const std::string& programName);
+// The usage text that --help prints.
+std::string usageText(const std::string& programName, Language language = Language::german);
 
 // A number as the user may type it: decimal point or decimal comma, surrounding blanks
 // allowed; nothing else in the text. nullopt when the text is no number.

@@ -17,6 +17,7 @@ constexpr UserTexts kGermanTexts = {
     kSafeColoursOnLine, kSafeColoursOffLine, kNoAtomsLine, kIntensityOnLine, kIntensityOffLine,
     kSavedPrefix, kNotSavedPrefix, kGreeting, kUsageBoxFormat, kUsageLineFormat, kInputErrorTitle,
     kMissingValuesLine, kCifFileLineFormat, kRangeCutFormat, kHiddenPointsFormat, kDrawnCutFormat,
+    kUsageText,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -28,6 +29,7 @@ constexpr UserTexts kEnglishTexts = {
     english::kSavedPrefix, english::kNotSavedPrefix, english::kGreeting, english::kUsageBoxFormat,
     english::kUsageLineFormat, english::kInputErrorTitle, english::kMissingValuesLine,
     english::kCifFileLineFormat, english::kRangeCutFormat, english::kHiddenPointsFormat, english::kDrawnCutFormat,
+    english::kUsageText,
 };
 
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");

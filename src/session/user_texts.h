@@ -99,6 +99,16 @@ inline constexpr const char* kUsageLineFormat = "Bitte mit '%s a b c alpha beta 
 inline constexpr const char* kInputErrorTitle = "Eingabefehler";
 inline constexpr const char* kMissingValuesLine = "Bitte die Werte a b c alpha beta gamma lambda angeben.";
 inline constexpr const char* kCifFileLineFormat = "CIF-Datei %s, Datenblock %s";
+// The usage text of --help; every %s is the program's name as typed.
+inline constexpr const char* kUsageText =
+    "Aufruf:\n"
+    "  %s a b c alpha beta gamma lambda [Raumgruppe]\n"
+    "  %s --cif DATEI lambda\n"
+    "  %s --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
+    "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
+    "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
+    "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
+    "einer CIF-Datei.\n";
 
 // Console lines of a huge cell: the index range cut (|h|, |k|, |l| and the points), the
 // lattice points hidden at the start (their number), the balls drawn (found, drawn).
@@ -143,6 +153,7 @@ struct UserTexts {
     const char* rangeCutFormat;
     const char* hiddenPointsFormat;
     const char* drawnCutFormat;
+    const char* usageText;
 };
 
 // The texts of a language.

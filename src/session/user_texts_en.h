@@ -66,6 +66,15 @@ inline constexpr const char* kUsageLineFormat = "Please start with '%s a b c alp
 inline constexpr const char* kInputErrorTitle = "Input error";
 inline constexpr const char* kMissingValuesLine = "Please give the values a b c alpha beta gamma lambda.";
 inline constexpr const char* kCifFileLineFormat = "CIF file %s, data block %s";
+inline constexpr const char* kUsageText =
+    "Usage:\n"
+    "  %s a b c alpha beta gamma lambda [space group]\n"
+    "  %s --cif FILE lambda\n"
+    "  %s --export DIRECTORY [--turn DEGREES] [--layer N] (values as above)\n"
+    "a, b, c and lambda in angstrom (lambda from 0.001 to 100), angles in degrees;\n"
+    "decimal point or decimal comma. Space group as a number (1 to 230) or a symbol\n"
+    "(e.g. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME chooses the data block\n"
+    "of a CIF file. --lang en: English texts, --lang de: German (the default).\n";
 
 inline constexpr const char* kRangeCutFormat =
     "The cell is very large for this wavelength: only the indices |h| <= %d, |k| <= %d, |l| <= %d "

@@ -253,3 +253,20 @@ TEST(UserTexts, MenusOfBothLanguagesMatch) {
     EXPECT_EQ(weissenbergWindowTitle(2, Language::german), weissenbergWindowTitle(2));
     EXPECT_EQ(weissenbergWindowTitle(-1, Language::english), "Weissenberg layer -1");
 }
+
+// --help's text: the German one as it always was, the program's name wherever it is named.
+TEST(UserTexts, UsageTextNamesTheProgram) {
+    EXPECT_EQ(usageText("./w"),
+              "Aufruf:\n"
+              "  ./w a b c alpha beta gamma lambda [Raumgruppe]\n"
+              "  ./w --cif DATEI lambda\n"
+              "  ./w --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
+              "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
+              "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
+              "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
+              "einer CIF-Datei.\n");
+    const std::string english = usageText("weissenberg", Language::english);
+    EXPECT_EQ(english.rfind("Usage:\n  weissenberg a b c alpha beta gamma lambda [space group]\n  weissenberg --cif", 0), 0u);
+    EXPECT_EQ(english.find("%s"), std::string::npos);
+    EXPECT_NE(english.find("--lang en"), std::string::npos);
+}
