@@ -46,6 +46,64 @@ let atomsFrom = '';   // the CIF file the running crystal's atoms came from, '' 
 let running = false;  // a crystal was started
 let programReady = false;   // the program's functions can be called (page.ready came)
 let keptParts = [];   // the address's named parts this script does not read, kept as they came
+let language = 'de';   // of the page's and the program's texts: 'de' or 'en' (the switch, lang= in the address)
+
+// The page's own texts in English: element, what of it (text, the text before its field,
+// title, placeholder, html) and the text. The German ones are the page's as written.
+const ENGLISH_TEXTS = [
+  ['title', 'text', 'Weissenberg geometry'],
+  ['header h1', 'text', 'Demonstration program for the Weissenberg geometry'],
+  ['#start-form legend', 'text', 'Crystal'],
+  ['input[name="group"]', 'label', 'Space group '],
+  ['input[name="group"]', 'placeholder', 'number or symbol'],
+  ['input[name="cif"]', 'label', 'or CIF file '],
+  ['#cif-clear', 'title', 'Do not use the CIF file'],
+  ['#start', 'text', 'Start'],
+  ['#quit-note', 'html', 'The program has ended (q, Esc).<br>\u201cStart\u201d begins again.'],
+  ['#rotation-panel .placeholder', 'text', 'Not open: F7 or \u201cRotation photograph\u201d'],
+  ['#weissenberg-panel .placeholder', 'text', 'Not open: F8, F9 or the keys 0 to 5'],
+  ['#help-button', 'text', 'Help'],
+  ['.console-label', 'text', 'Console'],
+];
+const germanTexts = ENGLISH_TEXTS.map(([selector, what]) => pageText(selector, what));
+
+function pageText(selector, what) {
+  const element = $(selector);
+  if (!element) return '';
+  if (what === 'label') return element.parentNode.firstChild.nodeValue;
+  if (what === 'html') return element.innerHTML;
+  if (what === 'text') return element.textContent;
+  return element.getAttribute(what) ?? '';
+}
+
+function setPageText(selector, what, text) {
+  const element = $(selector);
+  if (!element) return;
+  if (what === 'label') element.parentNode.firstChild.nodeValue = text;
+  else if (what === 'html') element.innerHTML = text;
+  else if (what === 'text') element.textContent = text;
+  else element.setAttribute(what, text);
+}
+
+// Switches every text of the page and of the program to the language; the address says it.
+function setLanguage(code) {
+  if (!programReady || Module.ccall('wbSetLanguage', 'number', ['string'], [code]) !== 1) return;
+  language = code;
+  document.documentElement.lang = code;
+  ENGLISH_TEXTS.forEach(([selector, what, english], i) => {
+    setPageText(selector, what, code === 'en' ? english : germanTexts[i]);
+  });
+  $('#language-button').textContent = code === 'en' ? 'Deutsch' : 'English';
+  buildMenus();
+  keptParts = keptParts.filter((part) => !part.startsWith('lang='));
+  if (code === 'en') keptParts.push('lang=en');
+  if (running) {
+    showCrystal();
+  } else {
+    const address = keptParts.length ? '?' + keptParts.join('&') : window.location.pathname;
+    window.history.replaceState(null, '', address);
+  }
+}
 
 // ---- the program's side of the page ---------------------------------------------------------
 
@@ -92,12 +150,20 @@ const page = {
     const canvas = $(PANELS[index]).querySelector('canvas.texts');
     const context = canvas.getContext('2d');
     context.clearRect(0, 0, canvas.width, canvas.height);
-    context.font = TEXT_FONT;
     context.textBaseline = 'alphabetic';
     for (const item of items) {
-      context.fillStyle = item.colour;
+      const size = item.size || 12;
+      const x = (item.x + 1) / 2 * canvas.width, y = (1 - item.y) / 2 * canvas.height;
+      context.font = TEXT_FONT.replace('12px', size + 'px');
       context.textAlign = item.align;
-      context.fillText(item.text, (item.x + 1) / 2 * canvas.width, (1 - item.y) / 2 * canvas.height);
+      if (item.box) {  // a light box under the label, as on the desktop
+        const w = context.measureText(item.text).width, m = 3;
+        const left = item.align === 'right' ? x - w : item.align === 'center' ? x - w / 2 : x;
+        context.fillStyle = 'rgb(255,255,224)';
+        context.fillRect(left - m, y - size - m, w + 2 * m, size * 1.25 + 2 * m);
+      }
+      context.fillStyle = item.colour;
+      context.fillText(item.text, x, y);
     }
   },
   quit() {
@@ -179,7 +245,7 @@ function start(args, atomsFile = '') {
     $('#main-panel').classList.remove('ended');
     if (!helpShown) {
       helpShown = true;
-      page.message('Hinweis', Module.UTF8ToString(Module._wbHelpText()));
+      page.message(Module.UTF8ToString(Module._wbHelpTitle()), Module.UTF8ToString(Module._wbHelpText()));
     }
   }
   return ok;
@@ -261,6 +327,8 @@ function startFromAddress() {
   }
   const { values, named, others } = address;
   keptParts = others;
+  // lang=en chooses the language (kept in the address with the other named parts).
+  if (named.has('lang')) setLanguage(named.get('lang'));
   if (values.length === 0) {
     start(formValues());
     return;
@@ -599,7 +667,9 @@ attachFilmMouse('#rotation-view', 1);
 attachFilmMouse('#weissenberg-view', 2);
 $('#start-form').addEventListener('submit', startFromForm);
 $('#cif-clear').addEventListener('click', () => { $('#start-form').elements.cif.value = ''; });
-$('#help-button').addEventListener('click', () => page.message('Hinweis', Module.UTF8ToString(Module._wbHelpText())));
+$('#help-button').addEventListener('click',
+  () => page.message(Module.UTF8ToString(Module._wbHelpTitle()), Module.UTF8ToString(Module._wbHelpText())));
+$('#language-button').addEventListener('click', () => setLanguage(language === 'en' ? 'de' : 'en'));
 // The canvases take their size before the program makes their drawing contexts, which then
 // need no new drawing buffers at the start.
 sizeCanvases();

@@ -7,6 +7,7 @@
 
 #include "platform/export.h"
 #include "platform/startup.h"
+#include "session/user_texts.h"
 
 using namespace weissenberg;
 
@@ -16,7 +17,7 @@ int runWithoutWindow(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     const StartRequest request = readArguments(argc, argv);
     if (request.kind == StartRequest::Kind::help) {
-        std::printf("%s", usageText(argv[0]).c_str());
+        std::printf("%s", usageText(argv[0], request.language).c_str());
         return 0;
     }
     if (request.kind != StartRequest::Kind::run) {
@@ -24,7 +25,7 @@ int runWithoutWindow(int argc, char** argv) {
                                                                        : usageText(argv[0]).c_str());
         return 1;
     }
-    std::printf("Hallo!\n");
+    std::printf("%s\n", userTexts(request.language).greeting);
     Session session = sessionFromRequest(request);
     return runExport(std::move(session), request.exportOptions);
 }

@@ -26,16 +26,25 @@ static_assert(kKeyF1 == GLUT_KEY_F1 && kKeyF12 == GLUT_KEY_F12 && kKeyLeft == GL
 
 namespace {
 
-constexpr int kWindowSize = 520;  // pixels, every window at its start
-constexpr int kWindowGap = 16;    // pixels between windows placed side by side
-constexpr int kWindowTop = 0;
+RequestedGeometry requestedMainGeometry;  // the user's -geometry, if any
 
-
-void drawBitmapText(const char* latin1) {
-    glutBitmapString(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(latin1));
+// The windows' sizes and places on this screen.
+DesktopLayout screenLayout() {
+    return desktopLayout(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), requestedMainGeometry);
 }
-int bitmapTextWidth(const char* latin1) {
-    return glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(latin1));
+
+// The toolkit's bitmap font nearest below a text height in pixels.
+void* bitmapFontFor(int pixels) {
+    if (pixels >= 24) return GLUT_BITMAP_TIMES_ROMAN_24;
+    if (pixels >= 18) return GLUT_BITMAP_HELVETICA_18;
+    if (pixels >= 12) return GLUT_BITMAP_HELVETICA_12;
+    return GLUT_BITMAP_HELVETICA_10;
+}
+void drawBitmapText(int pixels, const char* latin1) {
+    glutBitmapString(bitmapFontFor(pixels), reinterpret_cast<const unsigned char*>(latin1));
+}
+int bitmapTextWidth(int pixels, const char* latin1) {
+    return glutBitmapLength(bitmapFontFor(pixels), reinterpret_cast<const unsigned char*>(latin1));
 }
 const BitmapFont kBitmapFont{drawBitmapText, bitmapTextWidth};
 
@@ -118,11 +127,12 @@ void rememberPlace(int window, int slot) {
 
 // Creates a film window where the one it replaces stood, else at its slot beside the main window.
 int createFilmWindow(const std::string& title, unsigned displayMode, int slot) {
-    WindowPlace place = filmWindowPlace(slot, glutGet(GLUT_SCREEN_WIDTH));
+    const DesktopLayout layout = screenLayout();
+    WindowPlace place = filmWindowPlace(layout, slot);
     if (replacedPlaces[slot].set) place = replacedPlaces[slot].place;
     replacedPlaces[slot].set = false;
     glutInitDisplayMode(displayMode);
-    glutInitWindowSize(kWindowSize, kWindowSize);
+    glutInitWindowSize(layout.filmSize, layout.filmSize);
     glutInitWindowPosition(place.x, place.y);
     const int window = glutCreateWindow(latin1FromUtf8(title).c_str());
     newView(window, slot == kRotationSlot ? ViewKind::rotation : ViewKind::weissenberg, title);
@@ -209,8 +219,9 @@ public:
     // saying why not.
     void saveFiles(const std::vector<FileToSave>& files) override {
         const SavedSet saved = saveNumberedSet("", kSavedSetPrefix, files);
-        for (const std::string& path : saved.paths) std::printf("Gespeichert: %s\n", path.c_str());
-        if (!saved.error.empty()) std::printf("Nicht gespeichert: %s\n", saved.error.c_str());
+        const UserTexts& texts = userTexts(app.session.language);
+        for (const std::string& path : saved.paths) std::printf("%s%s\n", texts.savedPrefix, path.c_str());
+        if (!saved.error.empty()) std::printf("%s%s\n", texts.notSavedPrefix, saved.error.c_str());
         std::fflush(stdout);
     }
 };
@@ -229,20 +240,16 @@ void drawCurrentWindow() {
 
 }  // namespace
 
-WindowPlace filmWindowPlace(int slot, int screenWidth) {
-    WindowPlace place;
-    place.x = slot * (kWindowSize + kWindowGap);
-    if (screenWidth > 0) place.x = std::max(0, std::min(place.x, screenWidth - kWindowSize));
-    place.y = kWindowTop;
-    return place;
-}
+void setRequestedMainGeometry(const RequestedGeometry& requested) { requestedMainGeometry = requested; }
 
 void createMainWindow() {
+    const DesktopLayout layout = screenLayout();
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(kWindowSize, kWindowSize);
-    glutInitWindowPosition(0, kWindowTop);
-    app.mainWindow = glutCreateWindow(kMainWindowTitle);
-    newView(app.mainWindow, ViewKind::main, kMainWindowTitle);
+    glutInitWindowSize(layout.mainWidth, layout.mainHeight);
+    glutInitWindowPosition(layout.main.x, layout.main.y);
+    const char* title = userTexts(app.session.language).mainWindowTitle;
+    app.mainWindow = glutCreateWindow(latin1FromUtf8(title).c_str());
+    newView(app.mainWindow, ViewKind::main, title);
 
     glutDisplayFunc(drawReciprocalLattice);
     glutIdleFunc(nullptr);
@@ -258,14 +265,14 @@ void createMainWindow() {
 }
 
 void openRotationWindow() {
-    app.rotationWindow = createFilmWindow(kRotationWindowTitle, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH, kRotationSlot);
+    app.rotationWindow = createFilmWindow(userTexts(app.session.language).rotationWindowTitle, GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH, kRotationSlot);
     glutDisplayFunc(drawRotationPhoto);
     glutCloseFunc(onRotationWindowClose);
 }
 
 void openWeissenbergWindow() {
     app.weissenbergWindow =
-        createFilmWindow(weissenbergWindowTitle(app.session.currentLayer), GLUT_RGB | GLUT_DOUBLE, kWeissenbergSlot);
+        createFilmWindow(weissenbergWindowTitle(app.session.currentLayer, app.session.language), GLUT_RGB | GLUT_DOUBLE, kWeissenbergSlot);
     glutDisplayFunc(drawWeissenbergPhoto);
     glutCloseFunc(onWeissenbergWindowClose);
 }

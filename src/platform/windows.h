@@ -10,12 +10,17 @@
 // What it cannot: nothing the program offers is missing here; it is the reference front end.
 #pragma once
 
+#include "render/window_layout.h"
 #include "session/commands.h"
 
 namespace weissenberg {
 
-// Creates "Reziprokes Gitter" 520 x 520 at the left of the screen, registers its callbacks
-// and attaches the pop-up menu.
+// What the user asked of the main window with the toolkit's -geometry option; read before
+// createMainWindow.
+void setRequestedMainGeometry(const RequestedGeometry& requested);
+
+// Creates "Reziprokes Gitter" at the screen's top left corner, square and sized to fit the
+// screen beside its two films (or as -geometry asked), and registers its callbacks.
 void createMainWindow();
 
 // Create a film window beside the main window (where the previous one of its kind was, if
@@ -57,14 +62,6 @@ bool applyEffects(const Effects& effects);
 // toolkit runs the main window's close callback (which calls this) again while the process
 // ends; that call returns at once.
 void quitProgram();
-
-// Where a film window opens when none of its kind is open: right of the main window (the
-// rotation photograph, slot 1) and right of that (the Weissenberg photograph, slot 2), with a
-// small gap, kept on a screen of the given width.
-struct WindowPlace {
-    int x = 0, y = 0;
-};
-WindowPlace filmWindowPlace(int slot, int screenWidth);
 
 // Close callbacks: a film window closed (by the window manager or destroyed) forgets its id
 // and open flag if it is the window that the id names.

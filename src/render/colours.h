@@ -1,7 +1,8 @@
 // The colour code by Miller index, for every picture: a table of rows tested in order (the
 // first match wins), each naming the index (h or k) and the value it must have, and a colour
 // for every other reflection. The main window's lattice points and balls, the rotation film
-// and the Weissenberg film each have their own table.
+// and the Weissenberg film each have their own table. Two palettes: the program's own colours
+// (the default) and one that stays distinct for the common colour-vision deficiencies.
 #pragma once
 
 namespace weissenberg {
@@ -46,11 +47,44 @@ constexpr ColourTable kRotationColours = {
     {{MillerIndex::h, +1, kGreen}, {MillerIndex::h, -1, kMagenta}, {MillerIndex::k, +1, kFilmOrange},
      {MillerIndex::k, -1, kBlue}},
     kRed};
-// Weissenberg film: as the main window's planes, every other entry red; h = k = 0 has no
-// colour of its own (see weissenbergKeepsColour).
-constexpr ColourTable kWeissenbergColours = {{kLatticePointColours.rows[0], kLatticePointColours.rows[1],
-                                              kLatticePointColours.rows[2], kLatticePointColours.rows[3]},
-                                             kRed};
+// Weissenberg film: as the rotation film, so a class has one colour on both films (k = +1 is
+// orange on the white film, where yellow hardly shows); h = k = 0 has no colour of its own
+// (see weissenbergKeepsColour).
+constexpr ColourTable kWeissenbergColours = kRotationColours;
+
+// The Okabe-Ito colours (Okabe and Ito 2008, "Color Universal Design"), chosen to stay apart
+// under protanopia, deuteranopia and tritanopia.
+constexpr Rgba kOkabeOrange{230 / 255.0f, 159 / 255.0f, 0 / 255.0f, 1.0f};        // #E69F00
+constexpr Rgba kOkabeBluishGreen{0 / 255.0f, 158 / 255.0f, 115 / 255.0f, 1.0f};    // #009E73
+constexpr Rgba kOkabeBlue{0 / 255.0f, 114 / 255.0f, 178 / 255.0f, 1.0f};           // #0072B2
+constexpr Rgba kOkabeVermillion{213 / 255.0f, 94 / 255.0f, 0 / 255.0f, 1.0f};      // #D55E00
+constexpr Rgba kOkabeReddishPurple{204 / 255.0f, 121 / 255.0f, 167 / 255.0f, 1.0f};// #CC79A7
+
+// The same classes in those colours, the same in every picture: h = +1 bluish green, h = -1
+// reddish purple, k = +1 orange, k = -1 blue, every other reflection vermillion (faint for
+// the lattice points, as in the program's own colours).
+constexpr ColourTable kSafeReflectionColours = {
+    {{MillerIndex::h, +1, kOkabeBluishGreen}, {MillerIndex::h, -1, kOkabeReddishPurple},
+     {MillerIndex::k, +1, kOkabeOrange}, {MillerIndex::k, -1, kOkabeBlue}},
+    kOkabeVermillion};
+constexpr ColourTable kSafeLatticePointColours = {
+    {kSafeReflectionColours.rows[0], kSafeReflectionColours.rows[1], kSafeReflectionColours.rows[2],
+     kSafeReflectionColours.rows[3]},
+    {kOkabeVermillion.r, kOkabeVermillion.g, kOkabeVermillion.b, 0.2f}};
+
+// The four tables of one palette.
+struct Palette {
+    ColourTable latticePoints;
+    ColourTable balls;
+    ColourTable rotation;
+    ColourTable weissenberg;
+};
+constexpr Palette kProgramPalette = {kLatticePointColours, kBallColours, kRotationColours, kWeissenbergColours};
+constexpr Palette kSafePalette = {kSafeLatticePointColours, kSafeReflectionColours, kSafeReflectionColours,
+                                  kSafeReflectionColours};
+
+// The palette of the session's switch (Session::safeColours).
+constexpr const Palette& paletteOf(bool safeColours) { return safeColours ? kSafePalette : kProgramPalette; }
 
 // The colour of reflection (h, k, any l) in the table.
 constexpr const Rgba& indexColour(const ColourTable& table, int h, int k) {

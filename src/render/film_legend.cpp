@@ -12,11 +12,13 @@
 #include "model/film_geometry.h"
 #include "render/pointer_label.h"
 #include "session/commands.h"
+#include "render/window_layout.h"
 
 namespace weissenberg {
 
 namespace {
 
+// Sizes for text 12 pixels high; they grow with the text (PixelScale::text).
 constexpr double kLinePixels = 15;     // text line height
 constexpr double kMarginPixels = 6;    // from the film's edge to the box, and inside the box
 constexpr double kSwatchPixels = 7;    // colour sample: a square point
@@ -24,6 +26,7 @@ constexpr double kTickPixels = 6;      // scale ticks at the film's bottom edge
 constexpr double kLabelGapPixels = 34; // least distance between two layer labels
 constexpr double kRulerLabelPixels = 40;  // least distance between two numbers of a mm ruler
 constexpr double kBoxWidthPixels = 190;
+constexpr double kBaseTextPixels = 12;
 
 struct Row {
     const char* text;
@@ -31,7 +34,8 @@ struct Row {
     bool swatch;  // false: a line of text only
 };
 
-// Film coordinates of a distance in pixels along x and along y.
+// Film coordinates of a distance in pixels along x and along y, each times the text's size
+// against 12 pixels: the legend's sizes for its text.
 struct PixelScale {
     double x, y;
 };
@@ -109,18 +113,18 @@ void addColourKey(Frame& frame, const PixelScale& px, const std::vector<Row>& ro
         frame.texts.push_back({rows[i].text, textX, baseline, kBlack, TextAlign::left});
     }
     addItem(frame, geometryOf(Primitive::points, std::move(swatchXy), std::move(swatchRgb)),
-            static_cast<float>(kSwatchPixels));
+            static_cast<float>(kSwatchPixels * px.x * frame.width / 2));
 }
 
 // A row per line of a colour table, then the rest.
-std::vector<Row> tableRows(const ColourTable& table) {
+std::vector<Row> tableRows(const ColourTable& table, Language language) {
     static const char* const names[2][2] = {{"h = -1", "h = +1"}, {"k = -1", "k = +1"}};
     std::vector<Row> rows;
     for (const PlaneColour& row : table.rows) {
         const int index = row.index == MillerIndex::h ? 0 : 1;
         rows.push_back({names[index][row.value > 0 ? 1 : 0], row.colour, true});
     }
-    rows.push_back({"alle anderen", table.other, true});
+    rows.push_back({userTexts(language).legendOthers, table.other, true});
     return rows;
 }
 
@@ -189,7 +193,7 @@ void addMmRulers(Frame& frame, const PixelScale& px, double (*toX)(double, const
 
 void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
     addMmRulers(frame, px, rotationAbscissaOfMm, azimuthOrdinateOfMm, filmCamera(s));
-    if (!s.exercise.on) addColourKey(frame, px, tableRows(kRotationColours));
+    if (!s.exercise.on) addColourKey(frame, px, tableRows(paletteOf(s.safeColours).rotation, s.language));
     const FilmRedraw redraw = filmRedrawForReading(s);
     std::vector<double> xs;
     std::vector<std::string> texts;
@@ -228,8 +232,8 @@ void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
 
 void addWeissenbergLegend(const Session& s, Frame& frame, const PixelScale& px) {
     addMmRulers(frame, px, weissenbergAbscissaOfMm, azimuthOrdinateOfMm, filmCamera(s));
-    std::vector<Row> rows = tableRows(kWeissenbergColours);
-    rows.push_back({"h = k = 0: wie der Punkt davor", kBlack, false});
+    std::vector<Row> rows = tableRows(paletteOf(s.safeColours).weissenberg, s.language);
+    rows.push_back({userTexts(s.language).legendSameAsBefore, kBlack, false});
     if (!s.exercise.on) addColourKey(frame, px, rows);
     std::vector<double> xs;
     std::vector<std::string> texts;
@@ -254,7 +258,8 @@ bool layerLineAbscissa(const FilmRedraw& redraw, int l, double* x) {
 
 void addFilmLegend(const Session& s, Film film, Frame& frame) {
     if (!s.showLegend || frame.width <= 0 || frame.height <= 0) return;
-    const PixelScale px{2.0 / frame.width, 2.0 / frame.height};
+    const double text = textPixelsFor(frame.width, frame.height) / kBaseTextPixels;
+    const PixelScale px{text * 2.0 / frame.width, text * 2.0 / frame.height};
     if (film == Film::rotation) addRotationLegend(s, frame, px);
     else addWeissenbergLegend(s, frame, px);
 }

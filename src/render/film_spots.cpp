@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "model/film_geometry.h"
 #include "session/commands.h"
@@ -52,10 +53,12 @@ std::string filmSpotLabel(const Session& s, Film film, int entry) {
     double angle = log.logAngle[entry];  // radians
     if (film == Film::weissenberg) angle = weissenbergAngle(weissenbergAbscissa(angle));
     char text[128];
-    int n = std::snprintf(text, sizeof text, "(%d %d %d)  Winkel %.1f\u00b0", log.logH[entry], log.logK[entry],
-                          log.logL[entry], angle * 180.0 / kPi);
+    const UserTexts& texts = userTexts(s.language);
+    int n = std::snprintf(text, sizeof text, texts.spotLabelFormat, log.logH[entry], log.logK[entry], log.logL[entry],
+                          angle * 180.0 / kPi);
     if (film == Film::rotation && n > 0 && static_cast<size_t>(n) < sizeof text)
-        n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "  Schicht %d", log.logL[entry]);
+        std::snprintf(text + n, sizeof text - static_cast<size_t>(n), texts.spotLayerFormat, log.logL[entry]);
+    if (n > 0 && static_cast<size_t>(n) < sizeof text) n += static_cast<int>(std::strlen(text + n));
     // Where the spot lies on the film, in mm from its centre on the camera.
     const FilmRedraw redraw = filmRedrawForReading(s);
     const FilmCamera camera = filmCamera(s);

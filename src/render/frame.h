@@ -77,7 +77,13 @@ struct TextItem {
     double x = 0.0, y = 0.0;
     Rgba colour = kBlack;
     TextAlign align = TextAlign::left;
+    bool onLightBox = false;    // drawn on a light box a little larger than the text, which
+                                //   hides the lines and points beneath it
 };
+
+// The light box's colour and how far it reaches beyond the text (pixels).
+constexpr Rgba kTextBoxColour{1.0f, 1.0f, 0.88f, 1.0f};
+constexpr int kTextBoxMarginPixels = 3;
 
 // The text in Latin-1, the character set of the desktop toolkit's bitmap fonts and window
 // titles; characters outside it become '?'.

@@ -128,9 +128,9 @@ void forEachShownLatticePoint(const Session& s, F f) {
 }
 
 // One lattice point, in its index colour (one colour in the exercise look).
-void addLatticePoint(Geometry& g, int h, int k, const Vec3& p, bool oneColour) {
+void addLatticePoint(Geometry& g, const ColourTable& colours, int h, int k, const Vec3& p, bool oneColour) {
     putVertex(g.positions, p);
-    putColour(g.colours, oneColour ? kExerciseLatticePointColour : indexColour(kLatticePointColours, h, k));
+    putColour(g.colours, oneColour ? kExerciseLatticePointColour : indexColour(colours, h, k));
     ++g.count;
 }
 
@@ -139,7 +139,8 @@ void addLatticePoint(Geometry& g, int h, int k, const Vec3& p, bool oneColour) {
 Geometry latticePointGeometry(const Session& s) {
     Geometry g;
     g.primitive = Primitive::points;
-    forEachShownLatticePoint(s, [&](int h, int k, int, const Vec3& p) { addLatticePoint(g, h, k, p, s.exercise.on); });
+    const ColourTable& colours = paletteOf(s.safeColours).latticePoints;
+    forEachShownLatticePoint(s, [&](int h, int k, int, const Vec3& p) { addLatticePoint(g, colours, h, k, p, s.exercise.on); });
     return g;
 }
 
@@ -158,7 +159,8 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     // and its up to two million points would fill some 60 MB for nothing.
     const bool pointsWanted = s.showLatticePoints;
     if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook &&
-        geometry.exerciseLook == s.exercise.on && (geometry.latticePointsMade || !pointsWanted))
+        geometry.exerciseLook == s.exercise.on && geometry.safeColours == s.safeColours &&
+        (geometry.latticePointsMade || !pointsWanted))
         return;
     if (geometry.generation != s.built.generation || !geometry.sphere) {
         geometry.sphere = kept(sphereGeometry(s.built.ewaldDiameter / 2));
@@ -167,6 +169,7 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     geometry.generation = s.built.generation;
     geometry.intensityLook = s.intensityLook;
     geometry.exerciseLook = s.exercise.on;
+    geometry.safeColours = s.safeColours;
     geometry.latticePointsBySize.clear();
     geometry.latticePoints.reset();
     geometry.latticePointsMade = pointsWanted;
@@ -177,7 +180,8 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
         // One walk over the lattice sorts the points into their sizes.
         std::vector<Geometry> bySize(SpotSizes::kLargest + 1);
         forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3& p) {
-            addLatticePoint(bySize[static_cast<size_t>(geometry.spotSizes->pixels(h, k, l))], h, k, p, s.exercise.on);
+            addLatticePoint(bySize[static_cast<size_t>(geometry.spotSizes->pixels(h, k, l))],
+                            paletteOf(s.safeColours).latticePoints, h, k, p, s.exercise.on);
         });
         geometry.latticePointsBySize.push_back(nullptr);  // size 0: not drawn
         for (size_t pixels = 1; pixels < bySize.size(); ++pixels) {
@@ -279,7 +283,7 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         rays->count += 2;
         (fine || pixels > 3 ? fineBalls : coarseBalls)
             ->push_back({hit.p, pixels / 3.0,
-                         s.exercise.on ? kExerciseBallColour : indexColour(kBallColours, hit.h, hit.k)});
+                         s.exercise.on ? kExerciseBallColour : indexColour(paletteOf(s.safeColours).balls, hit.h, hit.k)});
     }
     const auto addLit = [&](std::shared_ptr<Geometry> g, const Rgba& colour) {
         if (g->count == 0) return;

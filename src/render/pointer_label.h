@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/frame.h"
+#include "session/user_texts.h"
 
 namespace weissenberg {
 
@@ -15,12 +16,10 @@ constexpr double kHoverReachPixels = 6;
 // picture's middle so that it stays inside; nothing for an empty label or an empty picture.
 void addPointerLabel(Frame& frame, const std::string& label, int pointerX, int pointerY);
 
-// A film that no longer follows the main window (a left click in a film froze both, or a
-// newer window took its place) says so in its title until it draws itself again.
-constexpr const char* kFrozenFilmNote = " (angehalten)";
-
-// What a window's or panel's title shows: its own title, the note of a frozen film, and the
-// name of what lies under the pointer.
-std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label);
+// What a window's or panel's title shows: its own title, the note of a frozen film (a left
+// click in a film froze both, or a newer window took its place; until it draws itself
+// again), and the name of what lies under the pointer.
+std::string windowTitle(const std::string& ownTitle, bool frozen, const std::string& label,
+                        Language language = Language::german);
 
 }  // namespace weissenberg

@@ -50,7 +50,7 @@ void showTitle(ViewHost& host, const Session& s, ViewState& view) {
     std::string own = view.title;
     const std::string score = view.kind == ViewKind::main ? exerciseScore(s.exercise) : std::string();
     if (!score.empty()) own += " - " + score;
-    host.setTitle(view, windowTitle(own, filmFrozen(s, view), view.hoverLabel));
+    host.setTitle(view, windowTitle(own, filmFrozen(s, view), view.hoverLabel, s.language));
 }
 
 }  // namespace
@@ -71,11 +71,11 @@ bool applyEffects(ViewHost& host, Session& s, const Effects& e, ViewState* from)
     if (e.destroyRotation) host.closeFilm(ViewKind::rotation);
     host.followSpin(s.spinning);
     if (e.openRotation) {
-        host.openFilm(ViewKind::rotation, kRotationWindowTitle);
+        host.openFilm(ViewKind::rotation, userTexts(s.language).rotationWindowTitle);
         return false;
     }
     if (e.openWeissenberg) {
-        host.openFilm(ViewKind::weissenberg, weissenbergWindowTitle(s.currentLayer));
+        host.openFilm(ViewKind::weissenberg, weissenbergWindowTitle(s.currentLayer, s.language));
         return false;
     }
     if (e.redraw) {

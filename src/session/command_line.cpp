@@ -185,17 +185,16 @@ std::string cellProblem(const double cell[6], double lambda) {
     return "";
 }
 
-std::string usageText(const std::string& programName) {
-    return "Aufruf:\n"
-           "  " + programName + " a b c alpha beta gamma lambda [Raumgruppe]\n"
-           "  " + programName + " --cif DATEI lambda\n"
-           "  " + programName + " --export VERZEICHNIS [--turn GRAD] [--layer N] [--uebung] (Werte wie oben)\n"
-           "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
-           "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
-           "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
-           "einer CIF-Datei. --kamera-mm D: Durchmesser des Filmzylinders in mm (57.3: 1 mm Film\n"
-           "= 2 Grad 2 theta; der Weissenberg-Film laeuft 1 mm je 2 Grad Drehung).\n"
-           "--uebung: die Filme als Arbeitsblatt (eine Farbe, ohne Farbcode), dazu reflexe.csv.\n";
+std::string usageText(const std::string& programName, Language language) {
+    // Every "%s" of the text is the program's name.
+    const std::string text = userTexts(language).usageText;
+    std::string usage;
+    size_t from = 0;
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", from)) {
+        usage += text.substr(from, at - from) + programName;
+        from = at + 2;
+    }
+    return usage + text.substr(from);
 }
 
 bool runsWithoutWindow(int argc, char** argv) {
@@ -205,7 +204,35 @@ bool runsWithoutWindow(int argc, char** argv) {
     return false;
 }
 
+namespace {
+StartRequest readValues(const std::vector<std::string>& args);
+}  // namespace
+
+Language requestedLanguage(const std::vector<std::string>& args) {
+    Language language = Language::german;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--lang") languageFromCode(args[i + 1], &language);
+    return language;
+}
+
 StartRequest readStartRequest(const std::vector<std::string>& args) {
+    // The language first, wherever it stands: it is the language of everything else.
+    Language language = Language::german;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--lang") continue;
+        if (i + 1 >= args.size()) return failed("Nach --lang fehlt ein Wert.");
+        if (!languageFromCode(args[i + 1], &language))
+            return failed("Ungueltiger Wert fuer --lang: \"" + args[i + 1] + "\". Erlaubt sind de und en.");
+    }
+    StartRequest r = readValues(args);
+    r.language = language;
+    return r;
+}
+
+namespace {
+
+// The arguments but --lang.
+StartRequest readValues(const std::vector<std::string>& args) {
     StartRequest r;
     std::vector<std::string> values;
     std::string cifBlock;
@@ -219,6 +246,10 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
         }
         if (a == "--uebung") {
             r.exportOptions.exercise = true;
+            continue;
+        }
+        if (a == "--lang") {
+            ++i;
             continue;
         }
         if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block" ||
@@ -323,5 +354,7 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
     r.kind = StartRequest::Kind::run;
     return r;
 }
+
+}  // namespace
 
 }  // namespace weissenberg

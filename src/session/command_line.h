@@ -11,6 +11,7 @@
 #include "model/cif_input.h"
 #include "model/film_geometry.h"
 #include "model/space_group.h"
+#include "session/user_texts.h"
 
 namespace weissenberg {
 
@@ -37,6 +38,7 @@ struct StartRequest {
     bool nameGroup = false;            // the group came from a symbol or a file: name it on the console
     std::optional<CifCrystal> cif;     // the file's crystal, with its atoms, when read from a CIF
     std::string cifPath;               // as given
+    Language language = Language::german;  // --lang de|en: of the windows, the help and the console
     bool exportRun = false;            // --export: no window, pictures and log into options.dir
     ExportOptions exportOptions;
     double cameraDiameterMm = kCameraDiameterMm;  // --kamera-mm: the film cylinder the films are measured on
@@ -45,12 +47,16 @@ struct StartRequest {
 // Reads the arguments after the program's name (the toolkit's own options already removed).
 StartRequest readStartRequest(const std::vector<std::string>& args);
 
+// The language that --lang asks for (German when none is given or its value is no language),
+// for what is said before the arguments are read.
+Language requestedLanguage(const std::vector<std::string>& args);
+
 // True when the arguments ask for something that runs without any window (--help, --export):
 // then the toolkit must not be started, as there may be no display at all.
 bool runsWithoutWindow(int argc, char** argv);
 
-// The usage text that --help prints (German).
-std::string usageText(const std::string& programName);
+// The usage text that --help prints.
+std::string usageText(const std::string& programName, Language language = Language::german);
 
 // A number as the user may type it: decimal point or decimal comma, surrounding blanks
 // allowed; nothing else in the text. nullopt when the text is no number.

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "model/film_geometry.h"
+#include "session/user_texts.h"
 
 namespace weissenberg {
 
@@ -123,14 +124,12 @@ Effects toggleIntensityLook(Session& s) {
     const Intensities* intensities = s.crystal.intensities.get();
     if (!intensities || !intensities->hasAtoms()) {
         Effects e;
-        e.console.push_back("Keine Atomlagen bekannt: die Intensitaeten brauchen eine CIF-Datei mit Atomen "
-                            "(weissenberg --cif DATEI lambda).");
+        e.console.push_back(userTexts(s.language).noAtomsLine);
         return e;
     }
     s.intensityLook = toggled(s.intensityLook);
     Effects e = redraw();
-    e.console.push_back(s.intensityLook ? "Intensitaeten: Punktgroesse nach |F|^2, ausgeloeschte Reflexe ausgelassen"
-                                        : "Intensitaeten aus");
+    e.console.push_back(s.intensityLook ? userTexts(s.language).intensityOnLine : userTexts(s.language).intensityOffLine);
     return e;
 }
 
@@ -255,10 +254,8 @@ std::string rangeCutLine(const Session& s) {
     const IndexRange range = scanIndexRange(s.crystal, s.ewaldDiameter);
     if (!range.cut) return "";
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "Die Zelle ist fuer diese Wellenlaenge sehr gross: gezeigt und abgesucht werden nur die "
-                  "Indizes |h| <= %d, |k| <= %d, |l| <= %d (hoechstens etwa %.0f Gitterpunkte).",
-                  range.h, range.k, range.l, kMaxSpherePoints);
+    std::snprintf(line, sizeof line, userTexts(s.language).rangeCutFormat, range.h, range.k, range.l,
+                  kMaxSpherePoints);
     return line;
 }
 
@@ -275,9 +272,7 @@ bool denseLatticePoints(const Session& s) { return shownSpherePoints(s) > kDense
 
 std::string hiddenLatticePointsLine(const Session& s) {
     if (!denseLatticePoints(s)) return "";
-    return formatted("Etwa %.0f Gitterpunkte in der Grenzkugel: so dicht verdecken sie Ewaldkugel und Reflexe, "
-                     "darum sind sie zu Beginn ausgeblendet. F1 zeigt sie.",
-                     shownSpherePoints(s));
+    return formatted(userTexts(s.language).hiddenPointsFormat, shownSpherePoints(s));
 }
 
 Session newSession(const Crystal& crystal, double lambda) {
@@ -347,6 +342,13 @@ Effects keyCommand(Session& s, unsigned char key, bool shift) {
         case 'u': case 'U': return toggleExerciseMode(s);
         case 'f': case 'F': return findReflectionKey(s);
         case 'g': case 'G': return axisKey(s);
+        case 'c': case 'C': {
+            s.safeColours = !s.safeColours;
+            Effects e = redraw();
+            e.console.push_back(s.safeColours ? userTexts(s.language).safeColoursOnLine
+                                              : userTexts(s.language).safeColoursOffLine);
+            return e;
+        }
         default: break;  // "X", "Q", "6" to "9", control characters: only a redraw
     }
     return redraw();
@@ -503,11 +505,7 @@ std::string scanAndLog(Session& s) {
     if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return fullLine;
     s.drawnReflectionsCutSaid = true;
     char line[320];
-    std::snprintf(line, sizeof line,
-                  "Die Zelle ist fuer diese Wellenlaenge sehr gross: %zu Reflexe liegen auf der Ewaldkugel; "
-                  "gezeichnet werden nur %zu davon (Kugeln und Strahlen), gleichmaessig ausgewaehlt, "
-                  "da mehr zu viel Speicher und Zeichenzeit kostet.",
-                  r.hits.size(), kMaxDrawnReflections);
+    std::snprintf(line, sizeof line, userTexts(s.language).drawnCutFormat, r.hits.size(), kMaxDrawnReflections);
     return fullLine.empty() ? std::string(line) : std::string(line) + "\n" + fullLine;
 }
 
@@ -521,7 +519,7 @@ bool addTurnCrossings(Session& s) {
     CrossingTable& table = s.log.crossings;
     const ScanKey& before = s.scanKey;
     const bool sameScene = before.taken && before.ewaldDiameter == s.ewaldDiameter &&
-                           before.allLayers == s.allLayers && (s.allLayers != 0 || before.currentLayer == s.currentLayer);
+                           before.allLayers == s.allLayers && (s.allLayers || before.currentLayer == s.currentLayer);
     Vec3 axis;
     double angle = 0.0;
     const bool turn = sameScene && before.orientation != s.orientation &&

@@ -9,6 +9,7 @@
 #include "model/matrix.h"
 #include "model/reflection_log.h"
 #include "session/exercise.h"
+#include "session/user_texts.h"
 
 namespace weissenberg {
 
@@ -57,6 +58,9 @@ struct Session {
     int currentLayer = 0;         // layer l of the Weissenberg film and of the one-layer scan
     bool showLegend = false;      // b: both films show the colour code and their scales
     BuiltScene built;            // what the lattice points and sphere show
+    Language language = Language::german;  // of every text the user sees; fixed after start-up
+    bool safeColours = false;    // c: every picture in colours that stay apart for colour-blind
+                                 //   eyes (render/colours.h); false: the program's own colours
 
     // ---- films ---------------------------------------------------------------------------
     bool rotationOpen = false;    // the rotation film follows the main window (redraws after it);

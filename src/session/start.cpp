@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/lattice_system.h"
 #include "session/commands.h"
@@ -20,7 +21,8 @@ StartedSession startSession(const StartRequest& request) {
     lines.push_back(values);
     lines.push_back(formatted(" Lambda: %f", request.lambda));
     lines.push_back("SPGN " + std::to_string(request.spaceGroup.number));
-    if (request.nameGroup) lines.push_back("Raumgruppe " + request.spaceGroup.hm);
+    if (request.nameGroup)
+        lines.push_back((request.language == Language::english ? "Space group " : "Raumgruppe ") + request.spaceGroup.hm);
     // How a file's setting was read: its own operations, an origin choice it left open.
     if (request.cif) lines.insert(lines.end(), request.cif->notes.begin(), request.cif->notes.end());
     const SpaceGroupChoice& group = request.spaceGroup;
@@ -34,9 +36,16 @@ StartedSession startSession(const StartRequest& request) {
     const ReciprocalCell& r = crystal.reciprocal;
     lines.push_back(formatted("%f ", r.aLen) + formatted("%f ", r.bLen) + formatted("%f   ", r.cLen) +
                     formatted("%f ", r.alphaStar) + formatted("%f ", r.betaStar) + formatted("%f", r.gammaStar));
-    if (request.cif) lines.push_back("CIF-Datei " + request.cifPath + ", Datenblock " + request.cif->blockName);
+    if (request.cif) {
+        const char* format = userTexts(request.language).cifFileLineFormat;
+        const int length = std::snprintf(nullptr, 0, format, request.cifPath.c_str(), request.cif->blockName.c_str());
+        std::vector<char> line(static_cast<size_t>(length) + 1);
+        std::snprintf(line.data(), line.size(), format, request.cifPath.c_str(), request.cif->blockName.c_str());
+        lines.push_back(line.data());
+    }
     started.session = newSession(crystal, request.lambda);
     started.session.cameraDiameterMm = request.cameraDiameterMm;
+    started.session.language = request.language;
     const std::string cut = rangeCutLine(started.session);
     if (!cut.empty()) lines.push_back(cut);
     const std::string hidden = hiddenLatticePointsLine(started.session);

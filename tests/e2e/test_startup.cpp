@@ -210,6 +210,34 @@ TEST(Startup, ToolkitOptionsAreNotValues) {
     stopAndForget(p);
 }
 
+// In English, with -geometry: the same console lines but the greeting, the help box, titles
+// and the main window where -geometry put it, at its size.
+TEST(Startup, EnglishWindowsAndTheMainWindowWhereGeometryPutsIt) {
+    std::vector<std::string> args = {"--lang", "en", "-geometry", "300x200+40+30"};
+    args.insert(args.end(), kCubicCell.begin(), kCubicCell.end());
+    RunningProgram p = startProgram(args);
+    ASSERT_TRUE(waitForOutput(p, "1.570796 1.570796 1.570796\n", 15)) << p.out << stderrText(p);
+    EXPECT_EQ(p.out, "Hello!\n" + cellLine("") + " Lambda: 1.541800\nSPGN 1\n" +
+                         "0.200000 0.200000 0.200000   1.570796 1.570796 1.570796\n");
+    const unsigned long box = waitForWindow("Note", 15);
+    ASSERT_NE(box, 0u);
+    pressKeys(box, "Return");
+    const unsigned long mainWindow = waitForWindow("Reciprocal lattice", 15);
+    ASSERT_NE(mainWindow, 0u);
+    const Geometry g = windowGeometry(mainWindow);
+    EXPECT_EQ(g.width, 300);
+    EXPECT_EQ(g.height, 200);
+    EXPECT_EQ(g.x, 40);
+    EXPECT_EQ(g.y, 30);
+    pressKeys(mainWindow, "F7");
+    const unsigned long rotation = waitForWindow("Rotation photograph", 15);
+    ASSERT_NE(rotation, 0u);
+    EXPECT_GE(windowGeometry(rotation).x, 40 + 300) << "the film beside the main window";
+    pressKeys(mainWindow, "c");
+    EXPECT_TRUE(waitForOutput(p, "Colours for colour-blind eyes (Okabe-Ito)\n", 15)) << p.out;
+    stopAndForget(p);
+}
+
 TEST(Startup, TooFewArgumentsShowTheErrorBoxAndEndWithStatusZero) {
     const std::string name = "./weissenberg-as-typed";
     RunningProgram p = startProgram({"5", "5", "5", "90", "90", "90"}, name);

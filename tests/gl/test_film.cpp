@@ -32,7 +32,6 @@ const Rgb kBlackRgb{0, 0, 0};
 const Rgb kGreenRgb{0, 255, 0};
 const Rgb kMagentaRgb{255, 0, 255};
 const Rgb kOrangeRgb{255, 179, 0};  // green 0.7 of 255, rounded
-const Rgb kYellowRgb{255, 255, 0};
 const Rgb kBlueRgb{0, 0, 255};
 const Rgb kRedRgb{255, 0, 0};
 
@@ -248,7 +247,7 @@ TEST_F(FilmWindows, WeissenbergFilmDrawsTheCurrentLayerWithItsColourRule) {
         {1, 0, 1, 0.5, 0.45, kGreenRgb, "h = 1"},
         {0, 0, 1, -1.0, 0.6, kGreenRgb, "h = k = 0 after green"},
         {0, 1, 0, 1.5, 0.3, kWhiteRgb, "other layer: not drawn"},
-        {0, 1, 1, 2.0, -0.2, kYellowRgb, "k = 1"},
+        {0, 1, 1, 2.0, -0.2, kOrangeRgb, "k = 1: orange, as on the rotation film"},
         {0, -1, 1, 2.5, -0.4, kBlueRgb, "k = -1"},
         {0, 0, 1, kPi, -0.7, kBlueRgb, "h = k = 0 after blue, left edge"},
     };

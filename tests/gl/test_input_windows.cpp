@@ -6,16 +6,21 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gl/gl_harness.h"
 #include "platform/app.h"
 #include "platform/windows.h"
+#include "render/window_layout.h"
 
 using namespace weissenberg;
 
 namespace {
+bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
 // Windows on the X server whose title is exactly `title`.
 int windowsTitled(const std::string& title) {
     pumpEvents(40);
@@ -101,8 +106,16 @@ TEST_F(InputWindows, RotationFilmKeysOpenOneFreshRotationWindow) {
 }
 
 // The three windows side by side from the screen's top left corner: the main window, the
-// rotation photograph, the Weissenberg photograph, none over another.
+// rotation photograph, the Weissenberg photograph, square, as large as the screen lets them
+// be, none over another. Run on the usual test screen and on a projector's 1024 x 768.
 TEST_F(InputWindows, FilmWindowsOpenBesideTheMainWindow) {
+    const int screenWidth = glutGet(GLUT_SCREEN_WIDTH), screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
+    const int size = desktopLayout(screenWidth, screenHeight).filmSize;
+    SCOPED_TRACE("screen " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight));
+    // The main window at the size it was created with (the harness gives it 520 pixels).
+    glutSetWindow(app.mainWindow);
+    glutReshapeWindow(size, size);
+    pumpEvents(40);
     onSpecialKey(GLUT_KEY_F7, 0, 0);
     glutSetWindow(app.mainWindow);
     onKeyboard('0', 0, 0);
@@ -113,10 +126,20 @@ TEST_F(InputWindows, FilmWindowsOpenBesideTheMainWindow) {
                 weissenberg = placeOf(app.weissenbergWindow);
     EXPECT_EQ(main.x, 0);
     EXPECT_EQ(main.y, 0);
-    EXPECT_EQ(rotation.x, 536);
+    EXPECT_EQ(rotation.x, size + kWindowGap);
     EXPECT_EQ(rotation.y, 0);
-    EXPECT_EQ(weissenberg.x, 1072);
+    EXPECT_EQ(weissenberg.x, 2 * (size + kWindowGap));
     EXPECT_EQ(weissenberg.y, 0);
+    for (int window : {app.mainWindow, app.rotationWindow, app.weissenbergWindow}) {
+        glutSetWindow(window);
+        EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), size);
+        EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), size);
+    }
+    glutSetWindow(app.mainWindow);
+    // Wholly on the screen, and filling its width but for the gaps and rounding.
+    EXPECT_LE(weissenberg.x + size, screenWidth);
+    EXPECT_GT(weissenberg.x + size, screenWidth - 3);
+    EXPECT_LE(size, screenHeight - kTitleBarReserve);
     // Both films follow the main window: wholly visible, each has redrawn.
     EXPECT_EQ(app.session.rotationOpen, 1);
     EXPECT_EQ(app.session.weissenbergOpen, 1);
@@ -295,4 +318,58 @@ TEST_F(InputWindows, FilmClosedByTheWindowManagerIsNotDestroyedAgain) {
     EXPECT_EQ(windowsTitled("Weissenberg 3. Schicht"), 1);
     EXPECT_EQ(windowsTitled("Drehkristallaufnahme"), 0);
     expectMainWindowAlive();
+}
+
+// A label on a light box hides the lines beneath it: a black line across the window, a label
+// on it; around the text the box's colour, and the line only left and right of the box.
+TEST_F(InputWindows, ALabelStandsOnALightBox) {
+    glutSetWindow(app.mainWindow);
+    const int size = glutGet(GLUT_WINDOW_WIDTH);
+    Frame frame;
+    frame.width = frame.height = size;
+    auto line = std::make_shared<Geometry>();
+    line->primitive = Primitive::lines;
+    line->positionSize = 2;
+    line->positions = {-1.0f, 0.0f, 1.0f, 0.0f};
+    line->count = 2;
+    DrawItem item;
+    item.geometry = line;
+    item.colour = kBlack;
+    item.lineWidth = 3.0f;
+    frame.overlay.push_back(item);
+    TextItem label;
+    label.text = "(1 0 0)";
+    label.x = 0.0;
+    label.y = 0.0;
+    label.align = TextAlign::centre;
+    label.onLightBox = true;
+    frame.texts.push_back(label);
+    WindowView& view = app.views[app.mainWindow];
+    view.renderer.draw(frame);
+    glutSwapBuffers();
+    glFinish();
+    const Picture p = readPicture(app.mainWindow);
+    ASSERT_EQ(p.width, size);
+    const Rgb box{255, 255, 224};
+    const int row = size / 2;  // the line's pixel row
+    int boxOnLine = 0, boxLeft = size, boxRight = -1;
+    for (int x = 0; x < size; ++x) {
+        if (p.pixel(x, row) == box || p.pixel(x, row - 1) == box) {
+            ++boxOnLine;
+            boxLeft = std::min(boxLeft, x);
+            boxRight = std::max(boxRight, x);
+        }
+    }
+    // The box is wider than the margin on both sides and the text's few pixels.
+    EXPECT_GT(boxOnLine, 30) << "no light box where the line runs under the label";
+    ASSERT_LT(boxLeft, boxRight);
+    EXPECT_TRUE(p.pixel(boxLeft - 5, row) == (Rgb{0, 0, 0})) << "the line left of the box";
+    EXPECT_TRUE(p.pixel(boxRight + 5, row) == (Rgb{0, 0, 0})) << "the line right of the box";
+    // Text is drawn on it: black pixels inside the box's span above the line.
+    int ink = 0;
+    for (int y = row - 14; y < row; ++y)
+        for (int x = boxLeft; x <= boxRight; ++x) ink += p.pixel(x, y) == (Rgb{0, 0, 0}) ? 1 : 0;
+    EXPECT_GT(ink, 10);
+    glutPostRedisplay();
+    pumpEvents(40);
 }

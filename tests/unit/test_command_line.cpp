@@ -220,3 +220,65 @@ TEST(CommandLine, CifFilesAndExportOptions) {
     EXPECT_EQ(e.cameraDiameterMm, 114.6);
     EXPECT_EQ(read({"5", "5", "5", "90", "90", "90", "1.5418"}).cameraDiameterMm, 57.3);
 }
+
+// --lang de|en wherever it stands; German without it; any other value is refused.
+TEST(CommandLine, LanguageOption) {
+    struct Case {
+        std::vector<std::string> args;
+        StartRequest::Kind kind;
+        Language language;
+        const char* error;
+    };
+    const std::vector<std::string> cell = cellWith("1.5418");
+    auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
+        before.insert(before.end(), cell.begin(), cell.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    const Case cases[] = {
+        {cell, StartRequest::Kind::run, Language::german, ""},
+        {with({"--lang", "en"}, {}), StartRequest::Kind::run, Language::english, ""},
+        {with({}, {"--lang", "en"}), StartRequest::Kind::run, Language::english, ""},
+        {with({"--lang", "de"}, {"14"}), StartRequest::Kind::run, Language::german, ""},
+        {{"--lang", "en", "5"}, StartRequest::Kind::usage, Language::english, ""},
+        {with({"--lang", "fr"}, {}), StartRequest::Kind::error, Language::german,
+         "Ungueltiger Wert fuer --lang: \"fr\". Erlaubt sind de und en."},
+        {with({}, {"--lang"}), StartRequest::Kind::error, Language::german, "Nach --lang fehlt ein Wert."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const StartRequest r = read(c.args);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.language, c.language);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+// Both languages' menus hand on the same command values in the same order.
+TEST(UserTexts, MenusOfBothLanguagesMatch) {
+    const UserTexts &de = userTexts(Language::german), &en = userTexts(Language::english);
+    ASSERT_EQ(de.menuEntryCount, en.menuEntryCount);
+    for (size_t i = 0; i < de.menuEntryCount; ++i) EXPECT_EQ(de.menuEntries[i].value, en.menuEntries[i].value) << i;
+    EXPECT_EQ(weissenbergWindowTitle(2, Language::german), weissenbergWindowTitle(2));
+    EXPECT_EQ(weissenbergWindowTitle(-1, Language::english), "Weissenberg layer -1");
+}
+
+// --help's text: the German one, the program's name wherever it is named.
+TEST(UserTexts, UsageTextNamesTheProgram) {
+    EXPECT_EQ(usageText("./w"),
+              "Aufruf:\n"
+              "  ./w a b c alpha beta gamma lambda [Raumgruppe]\n"
+              "  ./w --cif DATEI lambda\n"
+              "  ./w --export VERZEICHNIS [--turn GRAD] [--layer N] [--uebung] (Werte wie oben)\n"
+              "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
+              "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
+              "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
+              "einer CIF-Datei. --kamera-mm D: Durchmesser des Filmzylinders in mm (57.3: 1 mm Film\n"
+              "= 2 Grad 2 theta; der Weissenberg-Film laeuft 1 mm je 2 Grad Drehung).\n"
+              "--uebung: die Filme als Arbeitsblatt (eine Farbe, ohne Farbcode), dazu reflexe.csv.\n"
+              "--lang en: englische Texte, --lang de: deutsche (so ohne Angabe).\n");
+    const std::string english = usageText("weissenberg", Language::english);
+    EXPECT_EQ(english.rfind("Usage:\n  weissenberg a b c alpha beta gamma lambda [space group]\n  weissenberg --cif", 0), 0u);
+    EXPECT_EQ(english.find("%s"), std::string::npos);
+    EXPECT_NE(english.find("--lang en"), std::string::npos);
+}

@@ -98,7 +98,7 @@ TEST(FilmCoords, ColourTables) {
     } cases[] = {
         {1, -1, {0, 1, 0}, true, {0, 1, 0}},  // h tested before k: green
         {-1, 1, {1, 0, 1}, true, {1, 0, 1}},
-        {0, 1, {1, 0.7f, 0}, true, {1, 1, 0}},  // orange on the rotation film, yellow on the other
+        {0, 1, {1, 0.7f, 0}, true, {1, 0.7f, 0}},  // orange on both films
         {3, -1, {0, 0, 1}, true, {0, 0, 1}},
         {2, 2, {1, 0, 0}, true, {1, 0, 0}},
         {0, 0, {1, 0, 0}, false, {}},
@@ -145,6 +145,18 @@ TEST(FilmCoords, RotationDrawsLoggedOrdinatesAndSkipsEntriesWithoutPosition) {
     EXPECT_EQ(xyOf(p)[3], 0.0f);  // entry 1: uy = 0
     EXPECT_FLOAT_EQ(xyOf(p)[5], static_cast<float>(editedOrdinate(-0.3, 0.5)));
     expectColour(p, 2, {0, 0, 1});
+
+    // The colour-blind-safe palette: the same points in its colours, on both films.
+    r.edited = 0;
+    r.safeColours = true;
+    ASSERT_EQ(buildRotationPoints(log, r, p), 3);
+    expectColour(p, 0, {kOkabeVermillion.r, kOkabeVermillion.g, kOkabeVermillion.b});
+    expectColour(p, 1, {kOkabeBluishGreen.r, kOkabeBluishGreen.g, kOkabeBluishGreen.b});
+    expectColour(p, 2, {kOkabeOrange.r, kOkabeOrange.g, kOkabeOrange.b});
+    r.layer = 0;
+    ASSERT_EQ(buildWeissenbergPoints(log, r, p), 2);  // entries 1 and 4 (3 has no ordinate)
+    expectColour(p, 0, {kOkabeBluishGreen.r, kOkabeBluishGreen.g, kOkabeBluishGreen.b});
+    expectColour(p, 1, {kOkabeOrange.r, kOkabeOrange.g, kOkabeOrange.b});
 }
 
 TEST(FilmCoords, WeissenbergDrawsTheLayerAndInheritsColourForHkZero) {

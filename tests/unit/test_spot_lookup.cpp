@@ -190,6 +190,9 @@ TEST(SpotLookup, Labels) {
     EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  Winkel 37.5\u00b0  Schicht 1  x 9.3 mm  y 18.0 mm");
     EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 0), "(2 -1 1)  Winkel 37.5\u00b0") << "another layer";
     EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 1), "(2 -1 0)  Winkel 37.0\u00b0  x -18.5 mm  y 18.0 mm");
+    s.language = Language::english;
+    EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  angle 37.5\u00b0  layer 1  x 9.3 mm  y 18.0 mm");
+    s.language = Language::german;
     s.cameraDiameterMm = 114.6;
     EXPECT_EQ(filmSpotLabel(s, Film::rotation, 1), "(2 -1 0)  Winkel 37.0\u00b0  Schicht 0  x 0.0 mm  y 36.0 mm");
     EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 2), "") << "no such entry";
@@ -221,7 +224,25 @@ TEST(SpotLookup, LegendKeyAndLayerLines) {
     EXPECT_TRUE(plain.overlay.empty() && plain.texts.empty());
     s.showLegend = true;
     addFilmLegend(s, Film::weissenberg, plain);
-    EXPECT_FALSE(plain.texts.empty());
+    // The colour key's row of every other reflection (the rulers' numbers come before the key).
+    const auto othersRow = [](const Frame& f, const std::string& caption) {
+        for (size_t i = 1; i + 1 < f.texts.size(); ++i)
+            if (f.texts[i].text == caption) return i;
+        return size_t{0};
+    };
+    const size_t others = othersRow(plain, "alle anderen");
+    ASSERT_GT(others, 0u);
+    // Its rows 15 pixels apart with 12-pixel text in this window; in a window of 700 pixels,
+    // with 18-pixel text, half as far again; and in English.
+    EXPECT_NEAR((plain.texts[others - 1].y - plain.texts[others].y) * kSize / 2, 15, 1e-9);
+    s.language = Language::english;
+    Frame large = weissenbergFilmFrame(s, 700, 700, points);
+    addFilmLegend(s, Film::weissenberg, large);
+    const size_t othersEn = othersRow(large, "all others");
+    ASSERT_GT(othersEn, 0u);
+    EXPECT_NEAR((large.texts[othersEn - 1].y - large.texts[othersEn].y) * 700 / 2, 22.5, 1e-9);
+    EXPECT_EQ(large.texts[othersEn + 1].text, "h = k = 0: as the spot before");
+    s.language = Language::german;
 
     // Layer lines at the start orientation: layer l at the abscissa of u_z = l c*_z.
     FilmRedraw redraw = filmRedrawForReading(s);

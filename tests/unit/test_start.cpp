@@ -84,6 +84,22 @@ TEST(Start, ConsoleLinesReportWhatWasRead) {
     }
 }
 
+// In English: the numbers as in German, the words English.
+TEST(Start, ConsoleLinesInEnglish) {
+    const std::string nacl = std::string(WEISSENBERG_DATA_DIR) + "/cif/nacl.cif";
+    const StartedSession file = startSession(readStartRequest({"--lang", "en", "--cif", nacl, "1.5418"}));
+    ASSERT_EQ(file.console.size(), 6u);
+    EXPECT_EQ(file.console[3], "Space group F m -3 m");
+    EXPECT_EQ(file.console[5], "CIF file " + nacl + ", data block nacl");
+    EXPECT_EQ(file.session.language, Language::english);
+    const StartedSession dense = startSession(readStartRequest({"25", "25", "25", "90", "90", "90", "0.71", "--lang", "en"}));
+    EXPECT_EQ(dense.console.back(),
+              "About 1462930 lattice points in the limiting sphere: so dense, they hide the Ewald sphere and the "
+              "reflections, so they are hidden at the start. F1 shows them.");
+    const StartedSession cut = startSession(readStartRequest({"1e30", "4", "4", "90", "90", "90", "1.5", "--lang", "en"}));
+    EXPECT_EQ(rangeCutLine(cut.session).rfind("The cell is very large for this wavelength: only the indices |h| <= ", 0), 0u);
+}
+
 // A file whose setting needed a word: the note follows the group's name. P m n m without
 // an origin choice and nothing in the file to decide it: origin choice 1, said so.
 TEST(Start, ConsoleNamesHowTheFilesSettingWasRead) {

@@ -37,6 +37,7 @@ const HELP_TEXT = 'Demonstrationsprogramm zur Weissenberg-Geometrie\n'
   + 'p: Bilder und Protokoll speichern\n'
   + 'i: Intensitaeten (Atome aus einer CIF-Datei) ein/aus\n'
   + 'u: Uebung (Flecken indizieren), f: einen Reflex suchen\n'
+  + 'c: Farben fuer Farbfehlsichtige ein/aus\n'
   + 'Menue: rechte Maustaste';
 
 const { lap, timings } = stopwatch();
@@ -483,8 +484,8 @@ try {
     await page.click(view.x + 100, view.y + 100, { button: 'right' });
     await page.waitFor('!document.querySelector("#popup-menu").hidden');
     const captions = await page.evaluate('[...document.querySelectorAll("#popup-menu li[role=menuitem]")].map((e) => e.textContent)');
-    assert.equal(captions.length, 18);
-    assert.equal(captions[17], 'Beenden (q,ESC)');
+    assert.equal(captions.length, 19);
+    assert.equal(captions[18], 'Beenden (q,ESC)');
     const axesItem = await page.box('#popup-menu li[data-value="120"]');
     await page.click(axesItem.x + 10, axesItem.y + 5);
     assert.equal(await page.evaluate('document.querySelector("#popup-menu").hidden'), true);
@@ -636,6 +637,32 @@ try {
     assert.equal((await state()).rotationShown, 0, 'a key acted after quitting');
 
     page.assertNoConsoleErrors();
+
+    // ---- the two switches: English from the address and back, the colour-blind-safe colours ----
+    {
+      const other = await browser.newPage({ width: 1700, height: 1000 });
+      await other.goto(`${server.url}?5,5,5,90,90,90,${LAMBDA}&lang=en`);
+      await other.waitFor('document.querySelector("#message").open');
+      assert.equal(await other.evaluate('document.querySelector("#message-title").textContent'), 'Note');
+      assert.ok((await other.evaluate('document.querySelector("#message-text").textContent'))
+        .startsWith('Demonstration program'));
+      await other.key('Enter');
+      await other.waitFor('document.querySelector("#main-title").textContent === "Reciprocal lattice"');
+      assert.equal(await other.evaluate('document.querySelector("#start").textContent'), 'Start');
+      const colours = '#menu-buttons button[data-value="99"]';
+      assert.equal(await other.evaluate(`document.querySelector('${colours}').textContent`),
+        'Colours for colour-blind eyes on/off (c)');
+      const language = await other.box('#language-button');
+      await other.click(language.x + 5, language.y + 5);
+      await other.waitFor('document.querySelector("#main-title").textContent === "Reziprokes Gitter"');
+      assert.equal(await other.evaluate('window.location.search'), `?5,5,5,90,90,90,${LAMBDA}`);
+      assert.equal(await other.evaluate('document.querySelector("#start").textContent'), 'Starten');
+      const button = await other.box(colours);
+      await other.click(button.x + 5, button.y + 5);
+      await other.waitFor('document.querySelector("#console").value.includes("Farben fuer Farbfehlsichtige (Okabe-Ito)")');
+      other.assertNoConsoleErrors();
+    }
+    lap('language and colour switches');
 
     // ---- a malformed address: a German line, the start crystal drawn, the form still works -----
     for (const address of ['?%', '?5,5,5,90,90,90,1.5418,P21%2']) {

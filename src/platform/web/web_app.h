@@ -31,6 +31,7 @@ struct WebApp {
     Session session;
     CanvasView views[3];         // by ViewKind
     int saveNumber = 0;          // the last save set's number on this page
+    Language language = Language::german;  // of the program's texts on the page (the switch)
 };
 
 extern WebApp web;

@@ -152,7 +152,8 @@ public:
                 });
             pageDownload(names.back(), png ? "image/png" : "text/csv", bytes);
         }
-        for (const std::string& name : names) pageConsole("Gespeichert: " + name + " (Download)");
+        for (const std::string& name : names)
+            pageConsole(std::string(userTexts(web.language).savedPrefix) + name + " (Download)");
     }
 };
 
@@ -183,21 +184,21 @@ extern "C" {
 // and starts the program with them. 0: started; 1: a value the program cannot use (its
 // German message on the console and in a dialog); the running crystal, if any, stays.
 EMSCRIPTEN_KEEPALIVE int wbStart(const char* argumentLines) {
-    const StartRequest request = readStartRequest(splitLines(argumentLines));
+    StartRequest request = readStartRequest(splitLines(argumentLines));
+    const UserTexts& texts = userTexts(web.language);
     if (request.kind != StartRequest::Kind::run) {
-        const std::string message = request.kind == StartRequest::Kind::error
-                                        ? request.error
-                                        : "Bitte die Werte a b c alpha beta gamma lambda angeben.";
+        const std::string message = request.kind == StartRequest::Kind::error ? request.error : texts.missingValuesLine;
         pageConsole(message);
-        pageMessage("Eingabefehler", message);
+        pageMessage(texts.inputErrorTitle, message);
         return 1;
     }
+    request.language = web.language;
     StartedSession started = startSession(request);
     for (const std::string& line : started.console) pageConsole(line);
     // The new session takes the old one's place: everything made from the old crystal goes.
     web.session = std::move(started.session);
     for (CanvasView& v : web.views) forgetCrystal(v);
-    view(ViewKind::main).title = kMainWindowTitle;
+    view(ViewKind::main).title = texts.mainWindowTitle;
     web.started = true;
     web.quit = false;
     hideFilm(ViewKind::rotation);
@@ -292,7 +293,8 @@ EMSCRIPTEN_KEEPALIVE int wbFrame() {
 // The menu entries as JSON: [{"caption": ..., "value": ...}, ...], dividers with value 0.
 EMSCRIPTEN_KEEPALIVE const char* wbMenuEntries() {
     returned = "[";
-    for (const MenuEntry& entry : kMenuEntries) {
+    const UserTexts& texts = userTexts(web.language);
+    for (const MenuEntry& entry : std::vector<MenuEntry>(texts.menuEntries, texts.menuEntries + texts.menuEntryCount)) {
         if (returned.size() > 1) returned += ",";
         returned += "{\"caption\":" + jsonString(entry.caption) + ",\"value\":" + std::to_string(entry.value) + "}";
     }
@@ -300,7 +302,25 @@ EMSCRIPTEN_KEEPALIVE const char* wbMenuEntries() {
     return returned.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* wbHelpText() { return kHelpText; }
+EMSCRIPTEN_KEEPALIVE const char* wbHelpText() { return userTexts(web.language).helpText; }
+EMSCRIPTEN_KEEPALIVE const char* wbHelpTitle() { return userTexts(web.language).helpTitle; }
+
+// The language of the program's texts ("de" or "en"; 1 when taken): the titles, the menu, the
+// help, the legend, the labels and the console lines from now on.
+EMSCRIPTEN_KEEPALIVE int wbSetLanguage(const char* code) {
+    Language language = Language::german;
+    if (!languageFromCode(code ? code : "", &language)) return 0;
+    web.language = language;
+    web.session.language = language;
+    const UserTexts& texts = userTexts(language);
+    view(ViewKind::main).title = texts.mainWindowTitle;
+    view(ViewKind::rotation).title = texts.rotationWindowTitle;
+    view(ViewKind::weissenberg).title = weissenbergWindowTitle(web.session.currentLayer, language);
+    if (!web.started) return 1;  // the start names the main view and draws it
+    showTitles(host, web.session);
+    for (ViewState* v : host.views()) requestRedraw(host, v, PendingRedraw::repeat);
+    return 1;
+}
 
 // 1 while an answer is being typed: then Return and the space bar are the answer's, even
 // with a button of the page in focus.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/web/web_page.h"
+#include "render/window_layout.h"
 
 namespace weissenberg {
 
@@ -62,13 +63,15 @@ void pageTitle(int canvas, const std::string& title) { jsTitle(canvas, title.c_s
 
 void pageTexts(int canvas, const Frame& frame) {
     static const char* const kAlign[] = {"left", "center", "right"};
+    const int pixels = textPixelsFor(frame.width, frame.height);
     std::string json = "[";
     for (const TextItem& t : frame.texts) {
         if (json.size() > 1) json += ",";
-        char place[160];
-        std::snprintf(place, sizeof place, "\"x\":%.6f,\"y\":%.6f,\"colour\":\"rgba(%d,%d,%d,%.3f)\",\"align\":\"%s\"",
+        char place[200];
+        std::snprintf(place, sizeof place,
+                      "\"x\":%.6f,\"y\":%.6f,\"colour\":\"rgba(%d,%d,%d,%.3f)\",\"align\":\"%s\",\"size\":%d,\"box\":%s",
                       t.x, t.y, colourByte(t.colour.r), colourByte(t.colour.g), colourByte(t.colour.b), t.colour.a,
-                      kAlign[static_cast<int>(t.align)]);
+                      kAlign[static_cast<int>(t.align)], pixels, t.onLightBox ? "true" : "false");
         json += "{\"text\":" + jsonString(t.text) + "," + place + "}";
     }
     jsTexts(canvas, (json + "]").c_str());

@@ -5,6 +5,7 @@
 
 // After the GL header: the shared helpers use its names.
 #include "render/gl_common.h"
+#include "render/window_layout.h"
 #include "model/vec3.h"
 
 #include <cmath>
@@ -376,15 +377,25 @@ void Gl11Renderer::drawTexts(const Frame& frame) {
     if (font_ == nullptr || font_->draw == nullptr || frame.texts.empty()) return;
     beginViewportSquare();
     setCapability(GL_DEPTH_TEST, false);
+    const int pixels = textPixelsFor(frame.width, frame.height);
     for (const TextItem& t : frame.texts) {
         const std::string text = latin1FromUtf8(t.text);
+        const float w = font_->width != nullptr ? static_cast<float>(font_->width(pixels, text.c_str())) : 0.0f;
+        const float shift = t.align == TextAlign::right ? -w : t.align == TextAlign::centre ? -w / 2 : 0.0f;
+        if (t.onLightBox && frame.width > 0 && frame.height > 0) {
+            // The box in picture coordinates: the text's width, its height above the baseline
+            // and a quarter of it below for descenders, and the margin all round.
+            const double px = 2.0 / frame.width, py = 2.0 / frame.height;
+            const double m = kTextBoxMarginPixels;
+            const double x0 = t.x + (shift - m) * px, x1 = t.x + (shift + w + m) * px;
+            const double y0 = t.y - (pixels / 4.0 + m) * py, y1 = t.y + (pixels + m) * py;
+            glColor4f(kTextBoxColour.r, kTextBoxColour.g, kTextBoxColour.b, kTextBoxColour.a);
+            glRectd(x0, y0, x1, y1);
+        }
         glColor4f(t.colour.r, t.colour.g, t.colour.b, t.colour.a);
         glRasterPos2d(t.x, t.y);
-        if (t.align != TextAlign::left && font_->width != nullptr) {
-            const float w = static_cast<float>(font_->width(text.c_str()));
-            glBitmap(0, 0, 0, 0, t.align == TextAlign::right ? -w : -w / 2, 0, nullptr);
-        }
-        font_->draw(text.c_str());
+        if (shift != 0.0f) glBitmap(0, 0, 0, 0, shift, 0, nullptr);
+        font_->draw(pixels, text.c_str());
     }
     setCapability(GL_DEPTH_TEST, frame.depthTest);
     endViewportSquare();

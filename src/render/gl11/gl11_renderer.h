@@ -16,9 +16,11 @@ namespace weissenberg {
 
 // Bitmap text as the desktop toolkit draws it. The renderer takes one only where a toolkit
 // is running; without one (the off-screen export) it draws no text.
+// Each takes the text's height in pixels (textPixelsFor) and draws or measures in the
+// toolkit's font of that size.
 struct BitmapFont {
-    void (*draw)(const char* latin1) = nullptr;  // from the current raster position
-    int (*width)(const char* latin1) = nullptr;  // pixels
+    void (*draw)(int pixels, const char* latin1) = nullptr;  // from the current raster position
+    int (*width)(int pixels, const char* latin1) = nullptr;  // pixels
 };
 
 class Gl11Renderer {
