@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -168,6 +169,30 @@ void registerSpinStep(BenchCrystal crystal, LogSize size, bool sphere = true) {
     asFigure(benchmark::RegisterBenchmark(redrawName(what, crystal, size).c_str(), run), benchmark::kMillisecond, 0.5);
 }
 
+// The crossing table's share of a spin step at kTargetLogEntries entries: the crossings of
+// one spin turn found and kept (addTurnCrossings, the part of the step that keeps the table),
+// the rows it added taken back before the next iteration.
+void registerCrossingTableShare() {
+    const auto run = [](benchmark::State& state) {
+        Session& s = app.session;
+        const ScanKey keyWas = s.scanKey;
+        useLog(BenchCrystal::start, LogSize::target);
+        const size_t rowsBefore = s.log.crossings.rows.size();
+        const auto prepare = [&s, rowsBefore] {
+            useLog(BenchCrystal::start, LogSize::target);
+            s.log.crossings.rows.resize(std::min(s.log.crossings.rows.size(), rowsBefore));
+            s.scanKey = {true, s.orientation, s.ewaldDiameter, s.currentLayer, s.allLayers, s.log.count()};
+            turnMatrixOwnZ(s.orientation, kSpinDegrees);
+        };
+        timeIterations(state, prepare, [&s] { benchmark::DoNotOptimize(addTurnCrossings(s)); });
+        s.log.crossings.rows.resize(std::min(s.log.crossings.rows.size(), rowsBefore));
+        s.scanKey = keyWas;
+        useLog(BenchCrystal::start, LogSize::target);
+    };
+    asFigure(benchmark::RegisterBenchmark(redrawName("crossing table", BenchCrystal::start, LogSize::target).c_str(), run),
+             benchmark::kMicrosecond, 0.5);
+}
+
 // The main window's renderer keeps the sphere's picture (on a software renderer) from the
 // second frame with the same camera on; `main` figures draw it in full, as the first frame
 // after the camera or the window changed does.
@@ -232,6 +257,7 @@ void registerRedrawBenchmarks() {
     }
     registerSpinStep(start, LogSize::empty);
     registerSpinStep(start, LogSize::target);
+    registerCrossingTableShare();
     registerSpinStep(start, LogSize::full);
     registerSpinStep(start, LogSize::empty, false);
     registerSpinStep(start, LogSize::target, false);
@@ -314,6 +340,14 @@ void printRedrawSummary() {
         noteTarget(std::string("spin step with the sphere <= 1.5x without it, at ") + logSizeName(size),
                    showRatio(on, off), on > 0 && off > 0, on <= 1.5 * off);
     }
+    // The crossing table: what keeping it adds to a spin step, against the step without it.
+    const double table = figure(redrawName("crossing table", start, LogSize::target));
+    const double withoutTable = spinTarget - table;
+    std::printf("  crossing table per spin step at %d entries: %s (%.2f %% of the step without it)\n", target,
+                showTime(table).c_str(), withoutTable > 0 ? 100.0 * table / withoutTable : -1.0);
+    noteTarget("keeping the crossing table costs a spin step <= 5 % more at 100000 entries",
+               withoutTable > 0 ? formatted("%.2f %% more", 100.0 * table / withoutTable) : "-",
+               table > 0 && spinTarget > 0, table <= 0.05 * withoutTable);
     noteTarget("spin step at 100000 entries <= 1.3x a main redraw at an empty log",
                showRatio(spinTarget, mainEmpty) + " of a main redraw", spinTarget > 0 && mainEmpty > 0,
                spinTarget <= 1.3 * mainEmpty);

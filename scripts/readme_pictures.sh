@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures with the headless export (no display needed): the three views
-# of the start crystal and of NaCl after a 90 degree turn, into docs/pictures/; and the web
-# page on a phone's screen (headless Chromium, web/phone_picture.mjs).
+# of the start crystal and of NaCl after a 90 degree turn, and NaCl's worksheet (--uebung),
+# into docs/pictures/; and the web page on a phone's screen (headless Chromium,
+# web/phone_picture.mjs).
 #   scripts/readme_pictures.sh
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -20,6 +21,7 @@ export_set() {
 }
 export_set start 5 5 5 90 90 90 1.5418
 export_set nacl --cif "$here/data/cif/nacl.cif" 1.5418
+export_set uebung --uebung --cif "$here/data/cif/nacl.cif" 1.5418
 "$here/web/build.sh" weissenberg_page >/dev/null
 node "$here/web/phone_picture.mjs" "$here/build-web/page" "$out/web-phone.png" >/dev/null
 echo "Pictures in $out"

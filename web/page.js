@@ -361,7 +361,8 @@ async function startFromForm(event) {
 // ---- keys ---------------------------------------------------------------------------------
 
 // Keys are the program's wherever the focus is, except while typing in the form, while a
-// dialog is open, or with Control, Alt or Meta held (the browser's own shortcuts).
+// dialog is open, or with Control, Alt or Meta held (the browser's own shortcuts). Return and
+// the space bar on a focused button press it, unless the program has an answer open.
 function onKeyDown(event) {
   if ($('#message').open) return;
   if (!$('#popup-menu').hidden) {
@@ -370,7 +371,8 @@ function onKeyDown(event) {
   }
   const target = event.target;
   if (target.matches && target.matches('input, textarea, select')) return;
-  if (target.matches && target.matches('button') && (event.key === 'Enter' || event.key === ' ')) return;
+  if (target.matches && target.matches('button') && (event.key === 'Enter' || event.key === ' ')
+      && !Module._wbAnswerOpen()) return;
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   const shift = event.shiftKey ? 1 : 0;
   if (event.key in SPECIAL_KEYS) {
@@ -512,8 +514,9 @@ function attachHover(canvas, index) {
 }
 
 // A film hears its buttons at press and release, as the desktop's film windows do: the left
-// freezes both films, the right empties the log. A finger's tap names the spot under it; a
-// finger held still for LONG_PRESS_MS is the left button. A finger that moves scrolls the page.
+// freezes both films (in exercise mode it selects the spot to index), the right empties the
+// log. A finger's tap names the spot under it (in exercise mode: selects it); a finger held
+// still for LONG_PRESS_MS is the left button. A finger that moves scrolls the page.
 function attachFilmMouse(selector, film) {
   const canvas = $(selector);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -522,19 +525,24 @@ function attachFilmMouse(selector, film) {
     if (touch) clearTimeout(touch.timer);
     touch = null;
   };
+  const leftClick = ([x, y]) => {
+    Module._wbFilmMouse(film, 0, 0, x, y);
+    Module._wbFilmMouse(film, 0, 1, x, y);
+  };
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch') {
       forget();
+      const at = canvasPixel(canvas, event);
       const timer = setTimeout(() => {
         touch = null;
-        Module._wbFilmMouse(film, 0);
-        Module._wbFilmMouse(film, 0);
+        leftClick(at);
       }, LONG_PRESS_MS);
-      touch = { id: event.pointerId, at: canvasPixel(canvas, event), timer };
+      touch = { id: event.pointerId, at, timer };
       return;
     }
     event.preventDefault();
-    if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button);
+    const [x, y] = canvasPixel(canvas, event);
+    if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button, 0, x, y);
   });
   canvas.addEventListener('pointermove', (event) => {
     if (!touch || event.pointerId !== touch.id) return;
@@ -543,12 +551,16 @@ function attachFilmMouse(selector, film) {
   });
   canvas.addEventListener('pointerup', (event) => {
     if (event.pointerType === 'touch') {
-      if (touch && event.pointerId === touch.id) Module._wbHover(film, 1, touch.at[0], touch.at[1]);
+      if (touch && event.pointerId === touch.id) {
+        if (page.state().exercise) leftClick(touch.at);
+        else Module._wbHover(film, 1, touch.at[0], touch.at[1]);
+      }
       forget();
       return;
     }
     event.preventDefault();
-    if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button);
+    const [x, y] = canvasPixel(canvas, event);
+    if (event.button === 0 || event.button === 2) Module._wbFilmMouse(film, event.button, 1, x, y);
   });
   canvas.addEventListener('pointercancel', forget);
   attachHover(canvas, film);

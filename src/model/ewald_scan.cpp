@@ -23,6 +23,7 @@ struct ScanFrame {
     Vec3 centre;                // sphereCentreCrystal
     int lMin = 0, lMax = 0;     // layer bounds, inclusive
     double cutRadiusSq = HUGE_VAL;  // a cut range's cutRadius squared
+    double tolerance = kOnSphereTolerance;  // of the on-sphere test
 };
 
 ScanFrame prepare(const ScanInput& in, ScanResult& result) {
@@ -40,6 +41,7 @@ ScanFrame prepare(const ScanInput& in, ScanResult& result) {
     result.cStarRot = turnVector(m, f.cStar);
 
     f.radius = in.ewaldDiameter / 2;
+    f.tolerance = in.tolerance;
     const Vec3 s{f.radius, 0.0, 0.0};
     result.sphereCentreLab = s;
     // transpose(M) * centre: the laboratory centre expressed in the crystal frame.
@@ -63,7 +65,7 @@ inline bool onSphere(const ScanFrame& f, int h, int k, int l, Vec3& p) {
     const double dy = p.y - f.centre.y;
     const double dz = p.z - f.centre.z;
     const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    return std::fabs(f.radius - d) < kOnSphereTolerance && dot(p, p) <= f.cutRadiusSq;
+    return std::fabs(f.radius - d) < f.tolerance && dot(p, p) <= f.cutRadiusSq;
 }
 
 // Tests l from lFrom to lTo (ascending) of one column and appends the hits.
@@ -173,8 +175,8 @@ void scanEwaldSphere(const ScanInput& in, ScanResult& result) {
     }
     if (f.lMin > f.lMax) return;
     // Squared radii of the widened shell; no inner hole when its inner radius is not positive.
-    const double outer = f.radius + kOnSphereTolerance;
-    const double inner = f.radius - kOnSphereTolerance;
+    const double outer = f.radius + f.tolerance;
+    const double inner = f.radius - f.tolerance;
     const double outerSq = (outer > 0 ? outer * outer : 0.0) + margin;
     const double innerSq = (inner > 0 ? inner * inner : 0.0) - margin;
     const double lFirst = f.lMin, lLast = f.lMax;

@@ -46,6 +46,7 @@ struct ScanInput {
     int currentLayer = 0;              // centre layer of the scan
     bool allLayers = true;             // every layer that meets the limiting sphere; false: only currentLayer
     Mat4 orientation = identityMatrix();  // crystal frame to laboratory frame
+    double tolerance = kOnSphereTolerance;  // a point counts when its distance from the surface is below it
 };
 
 struct LatticeHit {

@@ -34,4 +34,26 @@ double rotationHeight(double x, double filmRadius) {
     return filmRadius * std::sin(std::atan(2 * x));
 }
 
+double rotationHeightMm(double abscissa, const FilmCamera& camera) { return abscissa * camera.diameterMm; }
+double rotationAbscissaOfMm(double mm, const FilmCamera& camera) { return mm / camera.diameterMm; }
+
+double azimuthMm(double ordinate, const FilmCamera& camera) { return ordinate * kPi * camera.diameterMm / 2; }
+double azimuthOrdinateOfMm(double mm, const FilmCamera& camera) { return mm / (kPi * camera.diameterMm / 2); }
+
+double weissenbergTranslationMm(double abscissa, const FilmCamera& camera) {
+    return abscissa * 180.0 * camera.weissenbergMmPerDegree;
+}
+double weissenbergAbscissaOfMm(double mm, const FilmCamera& camera) {
+    return mm / (180.0 * camera.weissenbergMmPerDegree);
+}
+
+double layerLineHeightMm(double zeta, double lambda, const FilmCamera& camera) {
+    const double s = lambda * zeta;  // sin(nu)
+    if (!(std::fabs(s) < 1)) return std::nan("");
+    return camera.diameterMm / 2 * s / std::sqrt(1 - s * s);  // r tan(nu)
+}
+
+double axisFromLayerLine(int n, double heightMm, double lambda, const FilmCamera& camera) {
+    return n * lambda / std::sin(std::atan(heightMm / (camera.diameterMm / 2)));
+}
 }  // namespace weissenberg

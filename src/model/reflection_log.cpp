@@ -19,6 +19,7 @@ void clearReflectionLog(ReflectionLog& log) {
     log.logL.clear();
     log.logAngle.clear();
     log.filmOrdinate.clear();
+    clearCrossingTable(log.crossings);
     ++log.revision;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/crossing_table.h"
+
 namespace weissenberg {
 
 // The program's log has room for exactly this many reflections (a full turn of a 25 Å cell
@@ -22,6 +24,8 @@ struct ReflectionLog {
                                       //   (-1, 1]; not finite when the ray has no azimuth
     std::uint64_t revision = 0;       // bumped by every append and clear: anything derived from
                                       //   the log (a spot index) is stale when it differs
+    CrossingTable crossings;          // beside the entries: one row per crossing of the sphere,
+                                      //   emptied with the log
     int capacity = kLogCapacity;      // the most entries it takes; clearing keeps it (a test
                                       //   sets a small one to reach a full log quickly)
     int count() const { return static_cast<int>(logH.size()); }
@@ -30,7 +34,7 @@ struct ReflectionLog {
 // Appends one entry; does nothing once the log holds `capacity` entries.
 void appendReflection(ReflectionLog& log, int h, int k, int l, double angle, double ordinate);
 
-// Empties the log. The columns keep their memory, so a spin that refills it allocates nothing.
+// Empties the log and its crossing table. The columns keep their memory, so a spin that refills it allocates nothing.
 void clearReflectionLog(ReflectionLog& log);
 
 }  // namespace weissenberg

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "model/file_error_text.h"
+#include "model/caption_strip.h"
 #include "model/png_image.h"
 #include "model/safe_file.h"
 #include "platform/offscreen_gl.h"
 #include "render/film_frame.h"
+#include "render/film_legend.h"
 #include "render/gl11/gl11_renderer.h"
 #include "render/log_table.h"
 #include "render/main_frame.h"
+#include "render/picture_caption.h"
 #include "session/commands.h"
 
 namespace weissenberg {
@@ -30,13 +33,22 @@ void fail(const std::string& text) {
     std::fflush(stdout);
 }
 
-// The picture the renderer just drew, as PNG bytes.
-std::vector<unsigned char> drawnPng(const OffscreenGl& gl) {
+// The picture the renderer just drew, as PNG bytes, with its caption under it and in its
+// text chunks. A caption without its font leaves the strip blank and says so once.
+std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, const std::string& title) {
     RgbaImage image;
     image.width = gl.width();
     image.height = gl.height();
     image.pixels = gl.readRgba();
-    return encodePng(image);
+    const PictureCaption caption = pictureCaption(s, title);
+    RgbaImage captioned;
+    std::string error;
+    static bool fontMissingSaid = false;
+    if (!withCaptionStrip(image, caption.lines, &captioned, &error) && !fontMissingSaid) {
+        std::printf("%s\n", error.c_str());
+        fontMissingSaid = true;
+    }
+    return withPngTexts(encodePng(captioned), captionTexts(caption));
 }
 
 }  // namespace
@@ -67,14 +79,21 @@ int runExport(Session session, const ExportOptions& options) {
     s.currentLayer = options.layer;
     s.rotationOpen = true;
     s.weissenbergOpen = true;
+    // A worksheet: spots in one colour, no colour code, the films with their mm rulers (the
+    // legend without its colour code); reflexe.csv below is its answer key.
+    if (options.exercise) {
+        setExerciseMode(s.exercise, true);
+        s.showLegend = true;
+    }
 
     const long steps = std::lround(options.turnDegrees / kSpinDegrees);
-    std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht\n",
-                options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer);
+    std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n",
+                options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer,
+                options.exercise ? ", als Arbeitsblatt" : "");
     // The main window's picture at the start, then one spin step and one picture after another.
     const auto scanLogAndSay = [&s] {
-        const std::string line = scanAndLog(s);
-        if (!line.empty()) std::printf("%s\n", line.c_str());
+        const std::string text = scanAndLog(s);
+        if (!text.empty()) std::printf("%s\n", text.c_str());
     };
     scanLogAndSay();
     using Clock = std::chrono::steady_clock;
@@ -96,19 +115,23 @@ int runExport(Session session, const ExportOptions& options) {
     MainSceneGeometry scene;
     updateMainSceneGeometry(s, scene);
     mainRenderer.draw(mainFrame(s, scene, size, size));
-    files.push_back({kExportMainFile, drawnPng(gl)});
+    files.push_back({kExportMainFile, drawnPng(gl, s, kMainWindowTitle)});
 
     Gl11Renderer rotationRenderer;
     FilmPoints rotationPoints;
     const bool keepTraces = beginRotationFilmRedraw(s, true);
-    rotationRenderer.draw(rotationFilmFrame(s, size, size, keepTraces, true, rotationPoints));
-    files.push_back({kExportRotationFile, drawnPng(gl)});
+    const Film rotationFilm = Film::rotation;
+    rotationRenderer.draw(
+        decoratedFrame(s, &rotationFilm, rotationFilmFrame(s, size, size, keepTraces, true, rotationPoints), "", 0, 0));
+    files.push_back({kExportRotationFile, drawnPng(gl, s, kRotationWindowTitle)});
 
     Gl11Renderer weissenbergRenderer;
     FilmPoints weissenbergPoints;
     beginWeissenbergFilmRedraw(s, true);
-    weissenbergRenderer.draw(weissenbergFilmFrame(s, size, size, weissenbergPoints));
-    files.push_back({kExportWeissenbergFile, drawnPng(gl)});
+    const Film weissenbergFilm = Film::weissenberg;
+    weissenbergRenderer.draw(
+        decoratedFrame(s, &weissenbergFilm, weissenbergFilmFrame(s, size, size, weissenbergPoints), "", 0, 0));
+    files.push_back({kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer))});
 
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave logFile;
@@ -122,6 +145,12 @@ int runExport(Session session, const ExportOptions& options) {
             return 1;
         }
     files.push_back(std::move(logFile));
+    FileToSave crossingFile;
+    crossingFile.suffix = kExportCrossingTableFile;
+    crossingFile.produce = [&s](const ByteSink& sink) {
+        return writeCrossingTableCsv(s.log.crossings, s.crystal, filmCamera(s), sink);
+    };
+    files.push_back(std::move(crossingFile));
     if (!replaceFileSet(options.dir, files, &error)) {
         fail(error);
         return 1;

@@ -23,10 +23,12 @@ constexpr const char* kExportMainFile = kMainPictureFile;
 constexpr const char* kExportRotationFile = kRotationPictureFile;
 constexpr const char* kExportWeissenbergFile = kWeissenbergPictureFile;
 constexpr const char* kExportLogFile = kLogFile;
+constexpr const char* kExportCrossingTableFile = kCrossingTableFile;
 
 // Runs the export with the session as newSession made it from the command line, into
 // options.dir (made, with its parents, when missing), turning options.turnDegrees (>= 0) in
-// spin steps of 0.3 degrees, the Weissenberg film of options.layer. Console:
+// spin steps of 0.3 degrees, the Weissenberg film of options.layer; with options.exercise
+// every picture in the exercise look (a worksheet: one spot colour, no colour code). Console:
 // what is done, the progress in percent every few seconds, one line per file written; an
 // error as a German line (and the old files left as they were). Returns the exit status: 0
 // when every file was written, else 1.

@@ -356,10 +356,8 @@ void onEntry(int state) {
         pointerMoved(host, app.session, *view, state == GLUT_ENTERED, view->pointerX, view->pointerY);
 }
 
-void onFilmMouse(int button, int, int, int) {
-    applyEffects(filmMouseCommand(app.session, button));
-    // A left click freezes both films: their titles say so until each draws itself again.
-    showTitles(host, app.session);
+void onFilmMouse(int button, int state, int x, int y) {
+    if (WindowView* view = currentView()) filmMouse(host, app.session, *view, button, state, x, y);
 }
 
 void onReshape(int width, int height) { applyEffects(reshapeCommand(app.session, width, height)); }

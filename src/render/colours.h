@@ -94,6 +94,15 @@ constexpr const Rgba& indexColour(const ColourTable& table, int h, int k) {
     return table.other;
 }
 
+// The exercise look: no colour code, so that a spot's colour gives none of its indices away.
+// Film spots black as on a developed film; balls and lattice points in the colours the main
+// window gives every reflection and point no plane row names.
+constexpr Rgba kExerciseSpotColour = kBlack;
+constexpr Rgba kExerciseBallColour = kBallColours.other;
+constexpr Rgba kExerciseLatticePointColour = kLatticePointColours.other;
+// Rings of the exercises: the spot selected, the reflection to find (its lattice point and spots).
+constexpr Rgba kExerciseMarkColour = {0.0f, 0.45f, 0.7f, 1.0f};
+
 // On the Weissenberg film an entry with h = k = 0 keeps the colour of the point drawn before
 // it (black, the cross's, if it is the first).
 constexpr bool weissenbergKeepsColour(int h, int k) { return h == 0 && k == 0; }

@@ -242,7 +242,7 @@ int buildRotationPoints(const ReflectionLog& log, const FilmRedraw& redraw, Film
         if (!std::isfinite(fx) || !std::isfinite(fy)) continue;  // no real film position
         const int pixels = sizes ? sizes->pixels(h, k, log.logL[i]) : 0;
         if (sizes && pixels == 0) continue;  // negligible |F|²
-        emit(out, i, fx, fy, indexColour(paletteOf(redraw.safeColours).rotation, h, k), pixels);
+        emit(out, i, fx, fy, redraw.oneColour ? kExerciseSpotColour : indexColour(paletteOf(redraw.safeColours).rotation, h, k), pixels);
     }
     if (!sizes) mergeHiddenPoints(out, redraw.viewportWidth, redraw.viewportHeight);
     return out.count();
@@ -260,7 +260,8 @@ int buildWeissenbergPoints(const ReflectionLog& log, const FilmRedraw& redraw, F
         const int h = log.logH[i], k = log.logK[i];
         const int pixels = sizes ? sizes->pixels(h, k, log.logL[i]) : 0;
         if (sizes && pixels == 0) continue;  // negligible |F|²
-        if (!weissenbergKeepsColour(h, k)) current = indexColour(paletteOf(redraw.safeColours).weissenberg, h, k);
+        if (redraw.oneColour) current = kExerciseSpotColour;
+        else if (!weissenbergKeepsColour(h, k)) current = indexColour(paletteOf(redraw.safeColours).weissenberg, h, k);
         emit(out, i, fx, fy, current, pixels);
     }
     if (!sizes) mergeHiddenPoints(out, redraw.viewportWidth, redraw.viewportHeight);
@@ -276,6 +277,7 @@ FilmRedraw filmRedrawFromSession(const Session& s, int width, int height) {
     redraw.edited = s.lambdaEdited ? 1 : 0;
     redraw.layer = s.currentLayer;
     redraw.safeColours = s.safeColours;
+    redraw.oneColour = s.exercise.on;
     redraw.viewportWidth = width;
     redraw.viewportHeight = height;
     return redraw;

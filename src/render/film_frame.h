@@ -24,6 +24,7 @@ struct FilmRedraw {
     int edited = 0;             // rotation film: 1 draws every entry at its edited ordinate
     int layer = 0;              // Weissenberg film: only entries with l == layer are drawn
     bool safeColours = false;   // the palette (render/colours.h)
+    bool oneColour = false;     // exercise look: every spot in kExerciseSpotColour, no colour code
     int viewportWidth = 0;      // pixels of the film's viewport; with both > 0, points that a later
     int viewportHeight = 0;     //   point covers exactly are left out (see below)
 };

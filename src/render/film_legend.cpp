@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "model/film_geometry.h"
 #include "render/pointer_label.h"
 #include "render/window_layout.h"
+#include "session/commands.h"
 
 namespace weissenberg {
 
@@ -22,6 +24,7 @@ constexpr double kMarginPixels = 6;    // from the film's edge to the box, and i
 constexpr double kSwatchPixels = 7;    // colour sample: a square point
 constexpr double kTickPixels = 6;      // scale ticks at the film's bottom edge
 constexpr double kLabelGapPixels = 34; // least distance between two layer labels
+constexpr double kRulerLabelPixels = 40;  // least distance between two numbers of a mm ruler
 constexpr double kBoxWidthPixels = 190;
 constexpr double kBaseTextPixels = 12;
 
@@ -67,6 +70,14 @@ void addRect(std::vector<float>& xy, std::vector<float>& rgb, double x0, double 
 void addLine(std::vector<float>& xy, double x0, double y0, double x1, double y1) {
     xy.insert(xy.end(), {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
                          static_cast<float>(y1)});
+}
+
+// A length in mm as the rulers and layer lines give it: whole mm as such, else one decimal.
+std::string formatMm(double mm) {
+    char text[32];
+    if (std::fabs(mm - std::round(mm)) < 1e-9) std::snprintf(text, sizeof text, "%.0f", mm == 0 ? 0.0 : mm);
+    else std::snprintf(text, sizeof text, "%.1f", mm);
+    return text;
 }
 
 std::vector<float> black(size_t vertices) {
@@ -132,8 +143,57 @@ void addBottomScale(Frame& frame, const PixelScale& px, const std::vector<double
     addItem(frame, geometryOf(Primitive::lines, ticks, black(ticks.size() / 2)));
 }
 
+// The mm steps a ruler may number, smallest first; ticks every 5 mm, or every 10 mm where
+// 5 mm are closer than 4 pixels.
+constexpr double kRulerSteps[] = {10, 20, 50, 100, 200, 500};
+
+// A film's mm rulers, from its centre: along the top edge (x, ticks down) and along the right
+// edge (y, ticks to the left), each with numbers every few cm and "mm" at the top right.
+// `toX` and `toY` carry mm into film coordinates. Numbers are left out where the colour key
+// (top left) and the bottom scale lie.
+void addMmRulers(Frame& frame, const PixelScale& px, double (*toX)(double, const FilmCamera&),
+                 double (*toY)(double, const FilmCamera&), const FilmCamera& camera) {
+    std::vector<float> ticks;
+    const auto ruler = [&](bool alongX) {
+        const double perMm = std::fabs(alongX ? toX(1, camera) / px.x : toY(1, camera) / px.y);  // pixels per mm
+        if (!(perMm > 0) || !std::isfinite(perMm)) return;
+        double labelStep = kRulerSteps[0];
+        for (double step : kRulerSteps) {
+            labelStep = step;
+            if (step * perMm >= kRulerLabelPixels) break;
+        }
+        const double tickStep = 5 * perMm >= 4 ? 5 : 10;
+        const double reachMm = (alongX ? 1 / std::fabs(toX(1, camera)) : 1 / std::fabs(toY(1, camera)));
+        const int last = static_cast<int>(std::floor(reachMm / tickStep));
+        for (int i = -last; i <= last; ++i) {
+            const double mm = i * tickStep;
+            const bool labelled = std::fmod(std::fabs(mm), labelStep) == 0;
+            const double length = (labelled ? kTickPixels : kTickPixels / 2);
+            if (alongX) {
+                const double x = toX(mm, camera);
+                addLine(ticks, x, 1, x, 1 - length * px.y);
+                const bool underKey = x < -1 + (kMarginPixels + kBoxWidthPixels + 20) * px.x;
+                if (labelled && !underKey && x < 1 - 40 * px.x)
+                    frame.texts.push_back({formatMm(mm), x, 1 - (kTickPixels + 12) * px.y, kBlack, TextAlign::centre});
+            } else {
+                const double y = toY(mm, camera);
+                addLine(ticks, 1, y, 1 - length * px.x, y);
+                const bool nearEdge = y < -1 + 40 * px.y || y > 1 - 40 * px.y;
+                if (labelled && !nearEdge)
+                    frame.texts.push_back({formatMm(mm), 1 - (kTickPixels + 3) * px.x, y - 4 * px.y, kBlack,
+                                           TextAlign::right});
+            }
+        }
+    };
+    ruler(true);
+    ruler(false);
+    frame.texts.push_back({"mm", 1 - (kTickPixels + 3) * px.x, 1 - (kTickPixels + 12) * px.y, kBlack, TextAlign::right});
+    addItem(frame, geometryOf(Primitive::lines, ticks, black(ticks.size() / 2)));
+}
+
 void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
-    addColourKey(frame, px, tableRows(paletteOf(s.safeColours).rotation, s.language));
+    addMmRulers(frame, px, rotationAbscissaOfMm, azimuthOrdinateOfMm, filmCamera(s));
+    if (!s.exercise.on) addColourKey(frame, px, tableRows(paletteOf(s.safeColours).rotation, s.language));
     const FilmRedraw redraw = filmRedrawForReading(s);
     std::vector<double> xs;
     std::vector<std::string> texts;
@@ -158,12 +218,23 @@ void addRotationLegend(const Session& s, Frame& frame, const PixelScale& px) {
         lastX = x;
     }
     addBottomScale(frame, px, xs, texts);
+    // Each named layer line's height over the equator in mm, above its name (the unit at the
+    // equator's 0 only, so that the numbers fit between the lines).
+    const size_t named = frame.texts.size() - xs.size();
+    for (size_t i = 0; i < xs.size(); ++i) {
+        TextItem height = frame.texts[named + i];
+        const double mm = rotationHeightMm(xs[i], filmCamera(s));
+        height.text = mm == 0 ? "0 mm" : formatMm(mm);
+        height.y += kLinePixels * px.y;
+        frame.texts.push_back(std::move(height));
+    }
 }
 
 void addWeissenbergLegend(const Session& s, Frame& frame, const PixelScale& px) {
+    addMmRulers(frame, px, weissenbergAbscissaOfMm, azimuthOrdinateOfMm, filmCamera(s));
     std::vector<Row> rows = tableRows(paletteOf(s.safeColours).weissenberg, s.language);
     rows.push_back({userTexts(s.language).legendSameAsBefore, kBlack, false});
-    addColourKey(frame, px, rows);
+    if (!s.exercise.on) addColourKey(frame, px, rows);
     std::vector<double> xs;
     std::vector<std::string> texts;
     for (int degrees = -180; degrees <= 180; degrees += 45) {

@@ -1,7 +1,9 @@
-// The films' legend and scales, switched on by the session's showLegend: the colour code in
+// The films' legend and scales, switched on by the session's showLegend: the colour code (not
+// in exercise mode) in
 // a box at the top left (on the Weissenberg film with its rule for h = k = 0), the layer
-// lines' l along the bottom of the rotation film, and the crystal angle in degrees along the
-// bottom of the Weissenberg film. They go into the frame's overlay, never into the film's
+// lines' l and their heights in mm along the bottom of the rotation film, the crystal angle
+// in degrees along the bottom of the Weissenberg film, and on both films mm rulers along the
+// top and right edges (on the session's camera). They go into the frame's overlay, never into the film's
 // own picture.
 #pragma once
 

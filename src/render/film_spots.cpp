@@ -56,7 +56,18 @@ std::string filmSpotLabel(const Session& s, Film film, int entry) {
     int n = std::snprintf(text, sizeof text, texts.spotLabelFormat, log.logH[entry], log.logK[entry], log.logL[entry],
                           angle * 180.0 / kPi);
     if (film == Film::rotation && n > 0 && static_cast<size_t>(n) < sizeof text)
-        std::snprintf(text + n, sizeof text - static_cast<size_t>(n), texts.spotLayerFormat, log.logL[entry]);
+        n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), texts.spotLayerFormat, log.logL[entry]);
+    // Where the spot lies on the film, in mm from its centre on the camera.
+    const FilmRedraw redraw = filmRedrawForReading(s);
+    const FilmCamera camera = filmCamera(s);
+    float x = 0, y = 0;
+    const bool placed = film == Film::rotation ? rotationSpotPosition(log, entry, redraw, &x, &y)
+                                               : weissenbergSpotPosition(log, entry, redraw, &x, &y);
+    if (placed && n > 0 && static_cast<size_t>(n) < sizeof text) {
+        const double xMm = film == Film::rotation ? rotationHeightMm(x, camera) : weissenbergTranslationMm(x, camera);
+        std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "  x %.1f mm  y %.1f mm", xMm,
+                      azimuthMm(y, camera));
+    }
     return text;
 }
 

@@ -46,7 +46,9 @@ private:
 
 // The label of log entry `entry` on the film, in UTF-8: the indices and the crystal angle at
 // which it was logged (read back from the Weissenberg abscissa on that film), and on the
-// rotation film its layer: "(2 -1 0)  Winkel 37.5°  Schicht 0".
+// rotation film its layer, and where the spot lies on the film in mm from its centre (along
+// the film's x and y as drawn, on the session's camera):
+// "(2 -1 0)  Winkel 37.5°  Schicht 0  x 9.3 mm  y 18.0 mm".
 std::string filmSpotLabel(const Session& s, Film film, int entry);
 
 }  // namespace weissenberg

@@ -127,10 +127,10 @@ void forEachShownLatticePoint(const Session& s, F f) {
     }
 }
 
-// One lattice point, in its index colour.
-void addLatticePoint(Geometry& g, const ColourTable& colours, int h, int k, const Vec3& p) {
+// One lattice point, in its index colour (one colour in the exercise look).
+void addLatticePoint(Geometry& g, const ColourTable& colours, int h, int k, const Vec3& p, bool oneColour) {
     putVertex(g.positions, p);
-    putColour(g.colours, indexColour(colours, h, k));
+    putColour(g.colours, oneColour ? kExerciseLatticePointColour : indexColour(colours, h, k));
     ++g.count;
 }
 
@@ -140,7 +140,7 @@ Geometry latticePointGeometry(const Session& s) {
     Geometry g;
     g.primitive = Primitive::points;
     const ColourTable& colours = paletteOf(s.safeColours).latticePoints;
-    forEachShownLatticePoint(s, [&](int h, int k, int, const Vec3& p) { addLatticePoint(g, colours, h, k, p); });
+    forEachShownLatticePoint(s, [&](int h, int k, int, const Vec3& p) { addLatticePoint(g, colours, h, k, p, s.exercise.on); });
     return g;
 }
 
@@ -159,7 +159,8 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     // and its up to two million points would fill some 60 MB for nothing.
     const bool pointsWanted = s.showLatticePoints;
     if (geometry.generation == s.built.generation && geometry.intensityLook == s.intensityLook &&
-        geometry.safeColours == s.safeColours && (geometry.latticePointsMade || !pointsWanted))
+        geometry.safeColours == s.safeColours && geometry.exerciseLook == s.exercise.on &&
+        (geometry.latticePointsMade || !pointsWanted))
         return;
     if (geometry.generation != s.built.generation || !geometry.sphere) {
         geometry.sphere = kept(sphereGeometry(s.built.ewaldDiameter / 2));
@@ -168,6 +169,7 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
     geometry.generation = s.built.generation;
     geometry.intensityLook = s.intensityLook;
     geometry.safeColours = s.safeColours;
+    geometry.exerciseLook = s.exercise.on;
     geometry.latticePointsBySize.clear();
     geometry.latticePoints.reset();
     geometry.latticePointsMade = pointsWanted;
@@ -179,7 +181,7 @@ void updateMainSceneGeometry(const Session& s, MainSceneGeometry& geometry) {
         std::vector<Geometry> bySize(SpotSizes::kLargest + 1);
         forEachShownLatticePoint(s, [&](int h, int k, int l, const Vec3& p) {
             addLatticePoint(bySize[static_cast<size_t>(geometry.spotSizes->pixels(h, k, l))],
-                            paletteOf(s.safeColours).latticePoints, h, k, p);
+                            paletteOf(s.safeColours).latticePoints, h, k, p, s.exercise.on);
         });
         geometry.latticePointsBySize.push_back(nullptr);  // size 0: not drawn
         for (size_t pixels = 1; pixels < bySize.size(); ++pixels) {
@@ -196,6 +198,46 @@ bool drawnReflection(size_t i, size_t total) {
     const std::uint64_t n = kMaxDrawnReflections;
     return (static_cast<std::uint64_t>(i) + 1) * n / total > static_cast<std::uint64_t>(i) * n / total;
 }
+
+namespace {
+
+// The axes' names a*, b*, c* where each axis leaves the picture (or at its end, should that
+// lie inside), in the axis's colour: the axis from the origin to kAxisLength times its basis
+// vector, carried into picture coordinates (-1..1) by camera and orientation, cut at a square
+// a little inside the picture's edge so that the name stays on it. No name for an axis whose
+// origin lies outside that square, or that points straight at the viewer.
+void addAxisNames(const Session& s, Frame& f) {
+    constexpr double kInside = 0.9;       // the square the names stay in
+    constexpr double kBeyondPixels = 8;   // the name a little past the point where the axis is cut
+    const Mat4 m = multiply(s.camera, s.orientation);
+    const ReciprocalCell& r = s.crystal.reciprocal;
+    const struct {
+        Vec3 basis;
+        const char* name;
+        Rgba colour;
+    } axes[] = {{r.aStar, "a*", kRed}, {r.bStar, "b*", kGreen}, {r.cStar, "c*", kBlue}};
+    const double ox = m[12], oy = m[13];  // the origin's place
+    if (!(std::fabs(ox) < kInside && std::fabs(oy) < kInside) || f.width <= 0 || f.height <= 0) return;
+    for (const auto& axis : axes) {
+        const Vec3 end = turnVector(m, kAxisLength * axis.basis);  // the end's offset from the origin
+        const double len = std::hypot(end.x, end.y);
+        if (!(len * f.width > 4)) continue;
+        // The largest t <= 1 with the point origin + t end inside the square.
+        double t = 1.0;
+        if (end.x != 0) t = std::fmin(t, ((end.x > 0 ? kInside : -kInside) - ox) / end.x);
+        if (end.y != 0) t = std::fmin(t, ((end.y > 0 ? kInside : -kInside) - oy) / end.y);
+        const double beyond = kBeyondPixels * 2.0 / f.width / len;
+        TextItem text;
+        text.text = axis.name;
+        text.x = ox + (t + beyond) * end.x;
+        text.y = oy + (t + beyond) * end.y - 4.0 * 2.0 / f.height;  // the baseline a little below the middle
+        text.colour = axis.colour;
+        text.align = TextAlign::centre;
+        f.texts.push_back(std::move(text));
+    }
+}
+
+}  // namespace
 
 Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int height) {
     Frame f;
@@ -240,7 +282,8 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         putVertex(rays->positions, centre);
         rays->count += 2;
         (fine || pixels > 3 ? fineBalls : coarseBalls)
-            ->push_back({hit.p, pixels / 3.0, indexColour(paletteOf(s.safeColours).balls, hit.h, hit.k)});
+            ->push_back({hit.p, pixels / 3.0,
+                         s.exercise.on ? kExerciseBallColour : indexColour(paletteOf(s.safeColours).balls, hit.h, hit.k)});
     }
     const auto addLit = [&](std::shared_ptr<Geometry> g, const Rgba& colour) {
         if (g->count == 0) return;
@@ -283,6 +326,7 @@ Frame mainFrame(const Session& s, MainSceneGeometry& geometry, int width, int he
         axes.modelview = s.orientation;
         axes.lineWidth = kAxisWidth;
         f.items.push_back(std::move(axes));
+        addAxisNames(s, f);
     }
     if (s.showEwaldSphere) {
         DrawItem sphere;

@@ -18,6 +18,7 @@ struct MainSceneGeometry {
     int generation = -1;                      // the session's built.generation it was made for
     bool intensityLook = false;               // and the session's look
     bool safeColours = false;                 // and its palette
+    bool exerciseLook = false;                // and whether the points were made in one colour
     bool latticePointsMade = false;           // the points below are made (they are while shown)
     std::shared_ptr<const Geometry> latticePoints;
     std::vector<std::shared_ptr<const Geometry>> latticePointsBySize;  // intensity look: index = pixels

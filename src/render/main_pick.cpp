@@ -71,7 +71,7 @@ PickedPoint MainPicker::pick(const Session& s, MainSceneGeometry& scene, int wid
 std::string mainPointLabel(const PickedPoint& point) {
     if (!point.found) return {};
     char text[128];
-    std::snprintf(text, sizeof text, "(%d %d %d)  |d*| = %.4f  d = %.3f \u00c5", point.h, point.k, point.l,
+    std::snprintf(text, sizeof text, "(%d %d %d)  |d*| = %.4f 1/\u00c5  d = %.3f \u00c5", point.h, point.k, point.l,
                   point.dStar, 1.0 / point.dStar);
     return text;
 }

@@ -35,8 +35,8 @@ private:
     std::vector<IndexedPoint> points_;
 };
 
-// "(2 -1 0)  |d*| = 0.4472  d = 2.236 Å", in UTF-8: d = 1/|d*| in the cell's length unit
-// (written as Å, the unit cells are given in).
+// "(2 -1 0)  |d*| = 0.4472 1/Å  d = 2.236 Å", in UTF-8: d = 1/|d*| in the cell's length unit
+// (written as Å, the unit cells are given in), |d*| in its reciprocal.
 std::string mainPointLabel(const PickedPoint& point);
 
 }  // namespace weissenberg

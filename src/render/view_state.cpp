@@ -2,8 +2,12 @@
 // the pointer's label, the commands' effects, the saved set.
 #include "render/view_state.h"
 
+#include <algorithm>
+
+#include "render/exercise_view.h"
 #include "render/film_legend.h"
 #include "render/log_table.h"
+#include "render/picture_caption.h"
 #include "render/pointer_label.h"
 #include "session/user_texts.h"
 
@@ -31,8 +35,22 @@ void showNewFrame(ViewHost& host, const Session& s, ViewState& view, Frame frame
     host.present(view, shownFrame(s, view, view.lastFrame, true));
 }
 
+// A step's console text, one line at a time (it holds two when both were due at once).
+void sayLines(ViewHost& host, const std::string& text) {
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t end = std::min(text.find('\n', from), text.size());
+        host.console(text.substr(from, end - from));
+        from = end + 1;
+    }
+}
+
+// The main view's title carries the exercise's score while exercise mode is on.
 void showTitle(ViewHost& host, const Session& s, ViewState& view) {
-    host.setTitle(view, windowTitle(view.title, filmFrozen(s, view), view.hoverLabel, s.language));
+    std::string own = view.title;
+    const std::string score = view.kind == ViewKind::main ? exerciseScore(s.exercise) : std::string();
+    if (!score.empty()) own += " - " + score;
+    host.setTitle(view, windowTitle(own, filmFrozen(s, view), view.hoverLabel, s.language));
 }
 
 }  // namespace
@@ -61,13 +79,15 @@ bool applyEffects(ViewHost& host, Session& s, const Effects& e, ViewState* from)
         return false;
     }
     if (e.redraw) {
-        const std::string cutLine = stepIfDue(s);
-        if (!cutLine.empty()) host.console(cutLine);
+        sayLines(host, stepIfDue(s));
     }
     if (e.redrawFilm) requestRedraw(host, from, PendingRedraw::full);
+    if (e.redrawAll)
+        for (ViewState* view : host.views()) requestRedraw(host, view, PendingRedraw::full);
     if (e.redraw) requestRedraw(host, host.mainView(), PendingRedraw::full);
     if (e.repaint)
         for (ViewState* view : host.views()) requestRedraw(host, view, PendingRedraw::repeat);
+    if (e.titles) showTitles(host, s);
     if (e.save) host.saveFiles(filesToSave(host, s));
     return true;
 }
@@ -83,8 +103,7 @@ void drawView(ViewHost& host, Session& s, ViewState& view) {
         case ViewKind::main: {
             // A command took the step already; a step is due here only for the first picture
             // of a crystal (or a session changed by other means), never for a mere redraw.
-            const std::string cutLine = stepIfDue(s);
-            if (!cutLine.empty()) host.console(cutLine);
+            sayLines(host, stepIfDue(s));
             updateMainSceneGeometry(s, view.scene);
             showNewFrame(host, s, view, mainFrame(s, view.scene, view.width, view.height));
             // The films follow the main view while their flags say so.
@@ -120,7 +139,8 @@ void pointerMoved(ViewHost& host, const Session& s, ViewState& view, bool inside
 
 bool updateHover(ViewHost& host, const Session& s, ViewState& view) {
     std::string label;
-    if (view.pointerInside && view.hasFrame) {
+    // In exercise mode the pointer names nothing: the student finds the indices.
+    if (view.pointerInside && view.hasFrame && !s.exercise.on) {
         if (view.kind == ViewKind::main) {
             label = mainPointLabel(view.picker.pick(s, view.scene, view.width, view.height, view.pointerX,
                                                     view.pointerY, kHoverReachPixels));
@@ -136,6 +156,33 @@ bool updateHover(ViewHost& host, const Session& s, ViewState& view) {
     return changed;
 }
 
+void filmMouse(ViewHost& host, Session& s, ViewState& view, int button, int state, int x, int y) {
+    constexpr int kLeftButton = 0, kPressed = 0;
+    if (!s.exercise.on || button != kLeftButton) {
+        applyEffects(host, s, filmMouseCommand(s, button), &view);
+        // A left click freezes both films: their titles say so until each draws itself again.
+        showTitles(host, s);
+        return;
+    }
+    if (state != kPressed || view.kind == ViewKind::main || !view.hasFrame) return;
+    Effects e;
+    e.repaint = true;
+    e.titles = true;
+    const int entry = view.finder.nearestEntry(view.points, view.width, view.height, x, y, kHoverReachPixels);
+    float fx = 0, fy = 0;
+    const Film film = filmOf(view.kind);
+    const FilmRedraw redraw = filmRedrawForReading(s);
+    const bool placed = entry >= 0 && (film == Film::rotation ? rotationSpotPosition(s.log, entry, redraw, &fx, &fy)
+                                                              : weissenbergSpotPosition(s.log, entry, redraw, &fx, &fy));
+    if (!placed) {
+        e.console.push_back("Kein Fleck an dieser Stelle: bitte einen Fleck anklicken.");
+    } else {
+        selectSpot(s.exercise, film == Film::rotation ? 1 : 2, fx, fy,
+                   reflectionsAtSpot(s, film, fx, fy, view.width, view.height));
+    }
+    applyEffects(host, s, e, &view);
+}
+
 bool filmFrozen(const Session& s, const ViewState& view) {
     if (view.kind == ViewKind::main || !view.hasFrame) return false;
     const int follows = view.kind == ViewKind::rotation ? s.rotationOpen : s.weissenbergOpen;
@@ -148,8 +195,10 @@ void showTitles(ViewHost& host, const Session& s) {
 
 Frame shownFrame(const Session& s, const ViewState& view, Frame frame, bool withLabel) {
     const Film film = filmOf(view.kind);
-    return decoratedFrame(s, view.kind == ViewKind::main ? nullptr : &film, std::move(frame),
-                          withLabel ? view.hoverLabel : std::string(), view.pointerX, view.pointerY);
+    const Film* shown = view.kind == ViewKind::main ? nullptr : &film;
+    addExerciseMarks(s, shown, frame);
+    return decoratedFrame(s, shown, std::move(frame), withLabel ? view.hoverLabel : std::string(), view.pointerX,
+                          view.pointerY);
 }
 
 std::vector<FileToSave> filesToSave(ViewHost& host, const Session& s) {
@@ -165,13 +214,20 @@ std::vector<FileToSave> filesToSave(ViewHost& host, const Session& s) {
         if (!view || !view->hasFrame) continue;
         Frame frame = view->lastFrame;
         frame.keepPicture = false;  // a saved picture keeps nothing for the window's traces
-        files.push_back({std::string("-") + p.name, encodePng(host.readPicture(*view, shownFrame(s, *view, frame, false)))});
+        const std::vector<unsigned char> png = encodePng(host.readPicture(*view, shownFrame(s, *view, frame, false)));
+        files.push_back({std::string("-") + p.name, withPngTexts(png, captionTexts(pictureCaption(s, view->title)))});
     }
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave log;
     log.suffix = std::string("-") + kLogFile;
     log.produce = [&s](const ByteSink& sink) { return writeReflectionLogCsv(s, sink); };
     files.push_back(std::move(log));
+    FileToSave crossings;
+    crossings.suffix = std::string("-") + kCrossingTableFile;
+    crossings.produce = [&s](const ByteSink& sink) {
+        return writeCrossingTableCsv(s.log.crossings, s.crystal, filmCamera(s), sink);
+    };
+    files.push_back(std::move(crossings));
     return files;
 }
 

@@ -102,6 +102,16 @@ void pointerMoved(ViewHost& host, const Session& s, ViewState& view, bool inside
 // one): the label and the title. True when the label changed. Never takes a step.
 bool updateHover(ViewHost& host, const Session& s, ViewState& view);
 
+// A mouse button in a film view at pixel (x, y) from the top left, pressed (state 0) or
+// released (1). In exercise mode a left press selects the spot drawn nearest (within the
+// hover reach) for the student to index and freezes nothing; otherwise the film mouse
+// command (left freezes both films, right empties the log) and the titles that follow.
+void filmMouse(ViewHost& host, Session& s, ViewState& view, int button, int state, int x, int y);
+
+// Whether the keys type into an answer now (session/exercise.h): then Return and the space
+// bar are the program's even where a front end would give them to a focused control.
+inline bool keysTypeAnswer(const Session& s) { return s.exercise.typing != AnswerKind::none; }
+
 // A film that drew a picture and no longer follows the main view: a left click froze it, or a
 // newer window of its kind took its place.
 bool filmFrozen(const Session& s, const ViewState& view);

@@ -248,7 +248,12 @@ StartRequest readValues(const std::vector<std::string>& args) {
             ++i;
             continue;
         }
-        if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block") {
+        if (a == "--uebung") {
+            r.exportOptions.exercise = true;
+            continue;
+        }
+        if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block" ||
+            a == "--kamera-mm") {
             if (!hasNext) return failed("Nach " + a + " fehlt ein Wert.");
             const std::string& v = args[++i];
             if (a == "--cif") {
@@ -259,6 +264,12 @@ StartRequest readValues(const std::vector<std::string>& args) {
             } else if (a == "--export") {
                 r.exportRun = true;
                 r.exportOptions.dir = v;
+            } else if (a == "--kamera-mm") {
+                const std::optional<double> diameter = parseNumber(v);
+                if (!diameter || !(*diameter >= 1 && *diameter <= 1000))
+                    return failed("Ungueltiger Wert fuer --kamera-mm: \"" + v +
+                                  "\". Erlaubt sind Kameradurchmesser von 1 bis 1000 mm.");
+                r.cameraDiameterMm = *diameter;
             } else if (a == "--turn") {
                 const std::optional<double> turn = parseNumber(v);
                 if (!turn || !std::isfinite(*turn) || *turn < 0 || *turn > 36000)
@@ -276,6 +287,8 @@ StartRequest readValues(const std::vector<std::string>& args) {
         }
         values.push_back(a);
     }
+    if (r.exportOptions.exercise && !r.exportRun)
+        return failed("--uebung gilt nur mit --export VERZEICHNIS (ein Arbeitsblatt ohne Fenster).");
     // A file named *.cif in the first place reads as --cif FILE.
     if (!cifGiven && !values.empty() && values[0].size() > 4 &&
         (values[0].compare(values[0].size() - 4, 4, ".cif") == 0 ||

@@ -1,6 +1,6 @@
 // Reading the command line: the crystal by its values (a b c alpha beta gamma lambda [space
 // group as number or symbol, a symbol also in several values]) or from a CIF file (--cif FILE lambda), and the headless export
-// (--export DIR [--turn DEGREES] [--layer N]); with a clear German message for every value
+// (--export DIR [--turn DEGREES] [--layer N] [--uebung]) and the camera (--kamera-mm D); with a clear German message for every value
 // that cannot be used.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/cif_input.h"
+#include "model/film_geometry.h"
 #include "model/space_group.h"
 #include "session/user_texts.h"
 
@@ -18,6 +19,7 @@ struct ExportOptions {
     std::string dir;            // where the pictures and the log are written
     double turnDegrees = 360.0; // how far the crystal turns from its start orientation
     int layer = 0;              // layer of the Weissenberg photograph
+    bool exercise = false;      // --uebung: the pictures in the exercise look (a worksheet)
 };
 
 struct StartRequest {
@@ -39,6 +41,7 @@ struct StartRequest {
     Language language = Language::german;  // --lang de|en: of the windows, the help and the console
     bool exportRun = false;            // --export: no window, pictures and log into options.dir
     ExportOptions exportOptions;
+    double cameraDiameterMm = kCameraDiameterMm;  // --kamera-mm: the film cylinder the films are measured on
 };
 
 // Reads the arguments after the program's name (the toolkit's own options already removed).

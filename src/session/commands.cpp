@@ -142,6 +142,93 @@ void zoomCamera(Session& s, double factor) {
     if (zoomed >= FLT_MIN && zoomed <= FLT_MAX) scaleMatrix(s.camera, factor);
 }
 
+// ---- the exercises (session/exercise.h) -------------------------------------------------
+
+// Every view shows the answer line and the marks again, and its title (the score).
+Effects answerShown() {
+    Effects e;
+    e.repaint = true;
+    e.titles = true;
+    return e;
+}
+
+// u: exercise mode on or off. The films' look changes, so every view draws anew.
+Effects toggleExerciseMode(Session& s) {
+    setExerciseMode(s.exercise, !s.exercise.on);
+    Effects e;
+    e.redraw = true;
+    e.redrawAll = true;
+    e.titles = true;
+    e.console.push_back(s.exercise.on ? "Uebung ein: einen Fleck auf einem Film anklicken und h k l eingeben "
+                                        "(Return prueft, Esc bricht ab); g: die Achse entlang der Drehachse angeben."
+                                      : "Uebung aus");
+    return e;
+}
+
+// f: outside exercise mode, asks for a reflection to mark; with one marked, takes the mark away.
+Effects findReflectionKey(Session& s) {
+    Effects e = answerShown();
+    Exercise& x = s.exercise;
+    if (x.on) {
+        e.console.push_back("In der Uebung wird kein Reflex gesucht (u beendet sie).");
+    } else if (x.marked) {
+        x.marked = false;
+        x.reply.clear();
+        e.console.push_back("Markierung entfernt");
+    } else {
+        beginAnswer(x, AnswerKind::findReflection);
+    }
+    return e;
+}
+
+// g: in exercise mode, asks for the axis along the rotation axis.
+Effects axisKey(Session& s) {
+    Effects e = answerShown();
+    if (!s.exercise.on) {
+        e.console.push_back("Die Achse wird in der Uebung bestimmt (u).");
+    } else if (!axisAlongRotationAxis(s)) {
+        s.exercise.reply = "Keine Schichtlinien: keine Gitterachse liegt entlang der Drehachse (F2: Ausgangslage).";
+        e.console.push_back(s.exercise.reply);
+    } else {
+        beginAnswer(s.exercise, AnswerKind::axisLength);
+    }
+    return e;
+}
+
+// A key while an answer is open: it goes into the answer; Return checks it.
+Effects answerKeyCommand(Session& s, unsigned char key) {
+    Exercise& x = s.exercise;
+    const AnswerKind kind = x.typing;
+    Effects e = answerShown();
+    switch (typeAnswerKey(x, key)) {
+        case AnswerKey::submitted: {
+            AnswerReply reply;
+            if (kind == AnswerKind::spotIndices) {
+                reply = answerSpotIndices(x);
+            } else if (kind == AnswerKind::findReflection) {
+                reply = answerFindReflection(x);
+            } else if (const std::optional<double> axis = axisAlongRotationAxis(s)) {
+                reply = answerAxisLength(x, *axis);
+            } else {
+                beginAnswer(x, AnswerKind::none);
+                x.reply = "Keine Schichtlinien mehr: keine Gitterachse liegt entlang der Drehachse.";
+                reply.text = x.reply;
+            }
+            e.console.push_back(reply.text);
+            if (reply.read && x.on) e.console.push_back(exerciseScore(x));
+            break;
+        }
+        case AnswerKey::cancelled: e.console.push_back("Eingabe abgebrochen"); break;
+        case AnswerKey::ignored: e.repaint = e.titles = false; break;
+        default: break;
+    }
+    return e;
+}
+
+Vec3 crossProduct(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
 // Without Shift the crystal returns to its start orientation; with Shift the camera returns
 // to the start box ±1.05·ewaldDiameter on all three axes. A box the GL cannot hold leaves
 // the camera as it is.
@@ -198,12 +285,34 @@ Session newSession(const Crystal& crystal, double lambda) {
     return s;
 }
 
+std::optional<double> axisAlongRotationAxis(const Session& s) {
+    // The direct basis from the reciprocal one: a = (b* x c*) / V*, V* = a* . (b* x c*).
+    const ReciprocalCell& r = s.crystal.reciprocal;
+    const double volumeStar = dot(r.aStar, crossProduct(r.bStar, r.cStar));
+    const Vec3 a = turnVector(s.orientation, (1.0 / volumeStar) * crossProduct(r.bStar, r.cStar));
+    const Vec3 b = turnVector(s.orientation, (1.0 / volumeStar) * crossProduct(r.cStar, r.aStar));
+    const Vec3 c = turnVector(s.orientation, (1.0 / volumeStar) * crossProduct(r.aStar, r.bStar));
+    constexpr int kLargest = 3;
+    constexpr double kParallel = 1e-6;  // sideways part of a translation along z, relative to its length
+    std::optional<double> shortest;
+    for (int u = -kLargest; u <= kLargest; ++u)
+        for (int v = -kLargest; v <= kLargest; ++v)
+            for (int w = -kLargest; w <= kLargest; ++w) {
+                const Vec3 t = static_cast<double>(u) * a + static_cast<double>(v) * b + static_cast<double>(w) * c;
+                const double size = length(t);
+                if (!(size > 0) || std::hypot(t.x, t.y) > kParallel * size) continue;
+                if (!shortest || size < *shortest) shortest = size;
+            }
+    return shortest;
+}
+
 void resetCamera(Session& s) {
     const double e = boxHalfExtent(s);
     loadBox(s, e, e);
 }
 
 Effects keyCommand(Session& s, unsigned char key, bool shift) {
+    if (s.exercise.typing != AnswerKind::none) return answerKeyCommand(s, key);
     switch (key) {
         case kEscape:
         case 'q': return quitEffects();
@@ -237,12 +346,16 @@ Effects keyCommand(Session& s, unsigned char key, bool shift) {
                                               : userTexts(s.language).safeColoursOffLine);
             return e;
         }
+        case 'u': case 'U': return toggleExerciseMode(s);
+        case 'f': case 'F': return findReflectionKey(s);
+        case 'g': case 'G': return axisKey(s);
         default: break;  // "X", "Q", "6" to "9", control characters: only a redraw
     }
     return redraw();
 }
 
 Effects specialKeyCommand(Session& s, int key, bool shift) {
+    if (s.exercise.typing != AnswerKind::none) return {};  // the open answer has the keyboard
     // Crystal turns of the key in degrees about the laboratory y, x and z axes.
     double turnY = 0.0, turnX = 0.0, turnZ = 0.0;
     switch (key) {
@@ -292,8 +405,11 @@ Effects specialKeyCommand(Session& s, int key, bool shift) {
 }
 
 Effects menuCommand(Session& s, int value) {
+    if (s.exercise.typing != AnswerKind::none) beginAnswer(s.exercise, AnswerKind::none);
     Effects e = keyCommand(s, static_cast<unsigned char>(value & 0xFF), false);
-    if (e.quit || e.openRotation || e.openWeissenberg || e.repaint || e.save) return e;
+    if (e.quit || e.openRotation || e.openWeissenberg || e.repaint || e.redrawAll || e.save ||
+        s.exercise.typing != AnswerKind::none)
+        return e;
     Effects special = specialKeyCommand(s, value, false);
     special.console.insert(special.console.begin(), e.console.begin(), e.console.end());
     return special;
@@ -333,6 +449,7 @@ Effects zoomCommand(Session& s, double factor) {
 
 Effects filmMouseCommand(Session& s, int button) {
     Effects e;
+    if (button == kLeftButton && s.exercise.on) return e;  // a click selects a spot, the films keep following
     if (button == kLeftButton) {
         s.rotationOpen = false;
         s.weissenbergOpen = false;
@@ -375,6 +492,7 @@ std::string scanAndLog(Session& s) {
     in.orientation = s.orientation;
     scanEwaldSphere(in, s.lastScan);
     const ScanResult& r = s.lastScan;
+    const bool tableFull = addTurnCrossings(s);
     // Every point on the sphere is logged, in scan order, but the origin, which lies on the
     // sphere at every orientation. Its film ordinate is the azimuth of its diffracted ray now.
     for (const LatticeHit& hit : r.hits) {
@@ -383,11 +501,45 @@ std::string scanAndLog(Session& s) {
         appendReflection(s.log, hit.h, hit.k, hit.l, r.crystalAngle, azimuthOrdinate(u.x, u.y, s.ewaldDiameter));
     }
     s.scanKey = {true, s.orientation, s.ewaldDiameter, s.currentLayer, s.allLayers, s.log.count()};
-    if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return "";
+    const std::string fullLine = tableFull ? crossingTableFullLine(s) : std::string();
+    if (r.hits.size() <= kMaxDrawnReflections || s.drawnReflectionsCutSaid) return fullLine;
     s.drawnReflectionsCutSaid = true;
     char line[320];
     std::snprintf(line, sizeof line, userTexts(s.language).drawnCutFormat, r.hits.size(), kMaxDrawnReflections);
-    return line;
+    return fullLine.empty() ? std::string(line) : std::string(line) + "\n" + fullLine;
+}
+
+bool addTurnCrossings(Session& s) {
+    ScanInput in;
+    in.crystal = &s.crystal;
+    in.ewaldDiameter = s.ewaldDiameter;
+    in.currentLayer = s.currentLayer;
+    in.allLayers = s.allLayers;
+    in.orientation = s.orientation;
+    CrossingTable& table = s.log.crossings;
+    const ScanKey& before = s.scanKey;
+    const bool sameScene = before.taken && before.ewaldDiameter == s.ewaldDiameter &&
+                           before.allLayers == s.allLayers && (s.allLayers != 0 || before.currentLayer == s.currentLayer);
+    Vec3 axis;
+    double angle = 0.0;
+    const bool turn = sameScene && before.orientation != s.orientation &&
+                      turnBetween(before.orientation, s.orientation, &axis, &angle) &&
+                      angle <= radians(kMaxCrossingTurnDegrees);
+    if (!table.started) {
+        const Mat4& m = turn ? before.orientation : s.orientation;
+        table.started = true;
+        table.startAngle = std::atan2(m[1], m[0]);
+    }
+    if (!turn) return false;
+    in.tolerance = kOnSphereTolerance + crossingReach(s.ewaldDiameter, angle);
+    scanEwaldSphere(in, s.crossingScan);
+    return addCrossings(table, before.orientation, s.orientation, s.ewaldDiameter, s.crossingScan.hits);
+}
+
+std::string crossingTableFullLine(const Session& s) {
+    return "Die Reflextabelle ist voll (" + std::to_string(s.log.crossings.capacity) +
+           " Durchgaenge durch die Ewaldkugel): weitere Durchgaenge werden nicht aufgenommen; "
+           "z leert Protokoll und Tabelle.";
 }
 
 bool stepDue(const Session& s) {
@@ -416,6 +568,13 @@ double rotationFilmRadius(const Session& s) {
 
 void beginWeissenbergFilmRedraw(Session& s, bool named) {
     if (named) s.weissenbergOpen = true;
+}
+
+FilmCamera filmCamera(const Session& s) {
+    FilmCamera camera;
+    camera.diameterMm = s.cameraDiameterMm;
+    camera.weissenbergLayer = s.currentLayer;
+    return camera;
 }
 
 }  // namespace weissenberg

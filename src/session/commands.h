@@ -3,6 +3,7 @@
 // A command changes the session and says in its Effects what the windows must do.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct Effects {
     bool redrawFilm = false;          // the film window the command came from redraws
     bool repaint = false;             // every window shows its last picture again with the present
                                       //   legend; nothing is scanned or logged
+    bool redrawAll = false;           // every view builds its picture anew (the films' look changed);
+                                      //   a film that was frozen follows the main window again
+    bool titles = false;              // every view's title may have changed (the exercise's score)
     bool save = false;                // every open window's picture and the log go to files
     bool quit = false;                // every window goes and the program ends with status 0
     std::vector<std::string> console; // lines for standard output, without the newline
@@ -52,12 +56,15 @@ std::string hiddenLatticePointsLine(const Session& s);
 // start; the lattice points hidden when the limiting sphere holds more than kDenseLatticePoints.
 Session newSession(const Crystal& crystal, double lambda);
 
-// A character key; `shift` is true when Shift alone is held.
+// A character key; `shift` is true when Shift alone is held. While an answer is open
+// (session/exercise.h) every character key belongs to it and none is a command.
+
 Effects keyCommand(Session& s, unsigned char key, bool shift);
-// A special key (SpecialKey codes; any other code only redraws).
+// A special key (SpecialKey codes; any other code only redraws); none while an answer is open.
 Effects specialKeyCommand(Session& s, int key, bool shift);
 // A pop-up menu entry's value: its low 8 bits as a character key, then (unless that ended
-// the command) the whole value as a special key; Shift never counts.
+// the command) the whole value as a special key; Shift never counts. An open answer is
+// closed first: a menu entry is a command, never typing.
 Effects menuCommand(Session& s, int value);
 
 // Main window mouse: a button press (state 0) or release (state 1) at pixel (x, y).
@@ -67,7 +74,8 @@ Effects motionCommand(Session& s, int x, int y);
 // Two fingers spread or pinched on a touch screen: the camera zooms by the factor (> 1 in), as
 // Page Up and Page Down do by 1.05 and 0.95. A factor that is not positive and finite does nothing.
 Effects zoomCommand(Session& s, double factor);
-// Film window mouse: left (0) freezes both films, right (2) empties the log.
+// Film window mouse: left (0) freezes both films (not in exercise mode, where it selects a
+// spot: render/view_state.h), right (2) empties the log.
 Effects filmMouseCommand(Session& s, int button);
 
 // The main window got a new size: the camera starts afresh with the window's aspect ratio.
@@ -89,7 +97,19 @@ constexpr size_t kMaxDrawnReflections = 100000;
 // s.lastScan and logs every point found but the origin, with its film ordinate. Returns the
 // console line that says the picture draws only some of the step's reflections, the first
 // time a step finds more than kMaxDrawnReflections (once a run); else an empty text.
+// Also adds the crossings of the turn since the previous step to the log's crossing table;
+// when that table became full, its console line follows (after a newline when there are two).
 std::string scanAndLog(Session& s);
+
+// The crossings of the sphere during the turn from the latest step's orientation (scanKey)
+// to the present one, into the log's crossing table (the part of scanAndLog that keeps it):
+// only for a turn at the same sphere and layers, of at most kMaxCrossingTurnDegrees; the
+// candidates are the points a scan finds within the reach of the turn. True when the table
+// became full now.
+bool addTurnCrossings(Session& s);
+
+// The console line that says the crossing table is full.
+std::string crossingTableFullLine(const Session& s);
 
 // Whether the crystal's orientation, the wavelength, the layer mode or the log changed since
 // the latest step (or no step was taken yet): only then does a new step find anything new.
@@ -109,6 +129,16 @@ bool beginRotationFilmRedraw(Session& s, bool named);
 double rotationFilmRadius(const Session& s);
 // A Weissenberg film is about to redraw; the named window follows the main window from now on.
 void beginWeissenbergFilmRedraw(Session& s, bool named);
+
+// The length (Å) of the shortest lattice translation along the rotation axis (laboratory z)
+// as the crystal lies now: the axis the layer lines of a rotation photograph give. None when
+// no translation u a + v b + w c with |u|, |v|, |w| <= 3 lies along it (then the films show
+// no layer lines).
+std::optional<double> axisAlongRotationAxis(const Session& s);
+
+// The camera the films are measured on: the session's diameter, the Weissenberg film's
+// 1 mm per 2 degrees, its screen at the current layer.
+FilmCamera filmCamera(const Session& s);
 
 // The camera's box for the present wavelength (the box ±1.05·ewaldDiameter), as at start.
 void resetCamera(Session& s);

@@ -9,6 +9,7 @@
 #include "model/matrix.h"
 #include "model/reflection_log.h"
 #include "session/user_texts.h"
+#include "session/exercise.h"
 
 namespace weissenberg {
 
@@ -67,15 +68,20 @@ struct Session {
     bool weissenbergOpen = false;  // the Weissenberg film follows the main window; likewise
     bool lambdaEdited = false;    // set by the first wavelength key (never cleared): the rotation
                                  //   film keeps its traces and draws ordinates from uy
+    double cameraDiameterMm = kCameraDiameterMm;  // the film cylinder the films are measured on (mm)
     double rotationFilmRadius = 0.0;  // film radius of the rotation film, reciprocal length unit:
     bool rotationFilmRadiusSet = false;  //   ewaldDiameter/2 at its first redraw, kept for the run
 
     // ---- the latest step and the log -------------------------------------------------------
     ScanResult lastScan;         // what the latest step found: angle, turned basis, hits
     ScanKey scanKey;             // what the latest step was taken at
-    ReflectionLog log;           // every reflection found, in order
+    ReflectionLog log;           // every reflection found, in order, and the crossing table
+    ScanResult crossingScan;     // the points near enough to cross the sphere in the latest turn
     bool drawnReflectionsCutSaid = false;  // set once the console said that a step found more
                                       //   reflections than the main picture draws
+
+    // ---- the lesson's exercises ------------------------------------------------------------
+    Exercise exercise;           // exercise mode, the answer being typed, the score, the reflection marked
 
     // ---- mouse drag in the main window ---------------------------------------------------
     int dragButton = 0;           // button of the latest mouse event (0 left, 1 middle, 2 right)

@@ -45,6 +45,7 @@ StartedSession startSession(const StartRequest& request) {
     }
     started.session = newSession(crystal, request.lambda);
     started.session.language = request.language;
+    started.session.cameraDiameterMm = request.cameraDiameterMm;
     const std::string cut = rangeCutLine(started.session);
     if (!cut.empty()) lines.push_back(cut);
     const std::string hidden = hiddenLatticePointsLine(started.session);

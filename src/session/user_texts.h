@@ -30,6 +30,7 @@ inline constexpr const char* kMainPictureFile = "haupt.png";
 inline constexpr const char* kRotationPictureFile = "drehkristall.png";
 inline constexpr const char* kWeissenbergPictureFile = "weissenberg.png";
 inline constexpr const char* kLogFile = "protokoll.csv";
+inline constexpr const char* kCrossingTableFile = "reflexe.csv";  // one row per crossing of the sphere
 
 // The help box "Hinweis" at start-up.
 inline constexpr const char* kHelpTitle = "Hinweis";
@@ -42,6 +43,7 @@ inline constexpr const char* kHelpText =
     "p: Bilder und Protokoll speichern\n"
     "i: Intensitaeten (Atome aus einer CIF-Datei) ein/aus\n"
     "c: Farben fuer Farbfehlsichtige ein/aus\n"
+    "u: Uebung (Flecken indizieren), f: einen Reflex suchen\n"
     "Menue: rechte Maustaste";
 
 // The console lines of the palette switch (c).
@@ -52,7 +54,7 @@ inline constexpr const char* kMenuDivider = "________________________________";
 
 struct MenuEntry {
     const char* caption;
-    int value;  // for menuCommand: function-key code, a letter ('x', 'b', 'p'), Escape (27) or 0 for a divider
+    int value;  // for menuCommand: function-key code, a letter ('x', 'b', 'p', 'u'), Escape (27) or 0 for a divider
 };
 
 inline constexpr MenuEntry kMenuEntries[] = {
@@ -73,6 +75,10 @@ inline constexpr MenuEntry kMenuEntries[] = {
     {"Legende und Skalen ein/aus(b)", 'b'},
     {"Bilder und Protokoll speichern(p)", 'p'},
     {"Farben fuer Farbfehlsichtige ein/aus(c)", 'c'},
+    {kMenuDivider, 0},
+    {"Uebung ein/aus(u)", 'u'},
+    {"Reflex suchen, Markierung weg(f)", 'f'},
+    {"Uebung: Achse entlang der Drehachse(g)", 'g'},
     {kMenuDivider, 0},
     {"Beenden (q,ESC)", 27},
 };
@@ -104,11 +110,13 @@ inline constexpr const char* kUsageText =
     "Aufruf:\n"
     "  %s a b c alpha beta gamma lambda [Raumgruppe]\n"
     "  %s --cif DATEI lambda\n"
-    "  %s --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
+    "  %s --export VERZEICHNIS [--turn GRAD] [--layer N] [--uebung] (Werte wie oben)\n"
     "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
     "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
     "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
-    "einer CIF-Datei.\n";
+    "einer CIF-Datei. --kamera-mm D: Durchmesser des Filmzylinders in mm (57.3: 1 mm Film\n"
+    "= 2 Grad 2 theta; der Weissenberg-Film laeuft 1 mm je 2 Grad Drehung).\n"
+    "--uebung: die Filme als Arbeitsblatt (eine Farbe, ohne Farbcode), dazu reflexe.csv.\n";
 
 // Console lines of a huge cell: the index range cut (|h|, |k|, |l| and the points), the
 // lattice points hidden at the start (their number), the balls drawn (found, drawn).

@@ -22,6 +22,7 @@ inline constexpr const char* kHelpText =
     "p: save pictures and log\n"
     "i: intensities (atoms from a CIF file) on/off\n"
     "c: colours for colour-blind eyes on/off\n"
+    "u: exercise (index the spots), f: find a reflection\n"
     "Menu: right mouse button";
 
 inline constexpr const char* kSafeColoursOnLine = "Colours for colour-blind eyes (Okabe-Ito)";
@@ -45,6 +46,10 @@ inline constexpr MenuEntry kMenuEntries[] = {
     {"Legend and scales on/off (b)", 'b'},
     {"Save pictures and log (p)", 'p'},
     {"Colours for colour-blind eyes on/off (c)", 'c'},
+    {weissenberg::kMenuDivider, 0},
+    {"Exercise on/off (u)", 'u'},
+    {"Find a reflection, remove the mark (f)", 'f'},
+    {"Exercise: axis along the rotation axis (g)", 'g'},
     {weissenberg::kMenuDivider, 0},
     {"Quit (q,ESC)", 27},
 };
@@ -70,11 +75,14 @@ inline constexpr const char* kUsageText =
     "Usage:\n"
     "  %s a b c alpha beta gamma lambda [space group]\n"
     "  %s --cif FILE lambda\n"
-    "  %s --export DIRECTORY [--turn DEGREES] [--layer N] (values as above)\n"
+    "  %s --export DIRECTORY [--turn DEGREES] [--layer N] [--uebung] (values as above)\n"
     "a, b, c and lambda in angstrom (lambda from 0.001 to 100), angles in degrees;\n"
     "decimal point or decimal comma. Space group as a number (1 to 230) or a symbol\n"
     "(e.g. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME chooses the data block\n"
-    "of a CIF file. --lang en: English texts, --lang de: German (the default).\n";
+    "of a CIF file. --kamera-mm D: diameter of the film cylinder in mm (57.3: 1 mm of film\n"
+    "= 2 degrees 2 theta; the Weissenberg film moves 1 mm per 2 degrees of turn).\n"
+    "--uebung: the films as a worksheet (one colour, no colour code), with reflexe.csv.\n"
+    "--lang en: English texts, --lang de: German (the default).\n";
 
 inline constexpr const char* kRangeCutFormat =
     "The cell is very large for this wavelength: only the indices |h| <= %d, |k| <= %d, |l| <= %d "

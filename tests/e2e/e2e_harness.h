@@ -58,7 +58,7 @@ Geometry windowGeometry(unsigned long window);
 Geometry displayGeometry();
 
 // Rows of the main window's pop-up menu, dividers included; the last is "Beenden (q,ESC)".
-constexpr int kMenuRows = 19;
+constexpr int kMenuRows = 23;
 // Height, in the menu window `menu`, of the middle of row `row` (0 = top): kMenuRows equal
 // rows inside a 2-pixel border.
 int menuRowY(const Geometry& menu, int row);

@@ -1,7 +1,10 @@
-// In real windows: the label of the spot under the mouse (and that a label logs nothing),
+// In real windows: the label of the spot under the mouse (and that a label logs nothing), the
+// exercise of indexing spots (a click selects, the keys type, the title keeps the score),
 // saving every window and the log, and the headless export drawing the same rotation
 // photograph as the window after the same turn.
 #include <gtest/gtest.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,6 +102,41 @@ void leaveEveryWindow() {
     pumpEvents(100);
 }
 
+// A toolkit window's title as the X server holds it.
+std::string xTitle(int window) {
+    pumpEvents(40);
+    glutSetWindow(window);
+    Display* dpy = glXGetCurrentDisplay();
+    XSync(dpy, False);
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(dpy, glXGetCurrentDrawable(), &name) != 0 && name != nullptr) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+// Types the text into the current window's keyboard callback, as key presses.
+void typeKeys(int window, const std::string& text) {
+    for (const char c : text) {
+        glutSetWindow(window);
+        onKeyboard(static_cast<unsigned char>(c), 0, 0);
+    }
+    pumpEvents(80);
+}
+
+// Distinct colours of the pixels that are not white.
+std::vector<std::vector<unsigned char>> inkColours(const RgbaImage& image) {
+    std::vector<std::vector<unsigned char>> colours;
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        std::vector<unsigned char> c{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
+        if (c != std::vector<unsigned char>{255, 255, 255} && std::find(colours.begin(), colours.end(), c) == colours.end())
+            colours.push_back(c);
+    }
+    return colours;
+}
+
 class SpotsInWindow : public testing::Test {
 protected:
     void SetUp() override { resetScene(); }
@@ -172,6 +210,103 @@ TEST_F(SpotsInWindow, HoverNamesTheDrawnSpotAndLogsNothing) {
     EXPECT_EQ(app.views[app.mainWindow].hoverLabel, "");
 }
 
+// Exercise mode as a student uses it: u, the films in one colour and the pointer naming
+// nothing; a click on a spot selects it and freezes nothing; h k l typed and Return scores in
+// the main window's title; a bad answer gets a hint and counts nothing; Escape cancels an
+// answer and the program goes on.
+TEST_F(SpotsInWindow, ExerciseModeSelectTypeScoreAndCancel) {
+    openBothFilms();
+    spinAndDraw(60);
+    glutSetWindow(app.mainWindow);
+    onKeyboard('u', 0, 0);
+    pumpEvents(200);
+    ASSERT_TRUE(app.session.exercise.on);
+    EXPECT_EQ(xTitle(app.mainWindow), "Reziprokes Gitter - Uebung: 0 von 0 richtig");
+    const int window = app.weissenbergWindow;
+    WindowView& film = app.views[window];
+    leaveEveryWindow();
+    EXPECT_EQ(inkColours(shownPicture(window)).size(), 1u) << "one spot colour, that of the cross";
+
+    const int spot = loneSpot(film.points, 520);
+    ASSERT_GE(spot, 0);
+    int px = 0, py = 0;
+    filmPixel(film.points, spot, 520, &px, &py);
+    const int entry = film.points.entries[static_cast<size_t>(spot)];
+    const ReflectionLog& log = app.session.log;
+    const std::string right = std::to_string(log.logH[entry]) + " " + std::to_string(log.logK[entry]) + " " +
+                              std::to_string(log.logL[entry]);
+    const std::string wrong = std::to_string(log.logH[entry] + 1) + " " + std::to_string(log.logK[entry]) + " " +
+                              std::to_string(log.logL[entry]);
+    glutSetWindow(window);
+    onPassiveMotion(px + 1, py);
+    pumpEvents(60);
+    EXPECT_EQ(film.hoverLabel, "") << "the pointer names nothing";
+
+    const struct {
+        std::string typed;  // then Return; "\x1b" at the end: Escape instead
+        const char* title;
+    } answers[] = {
+        {right, "Reziprokes Gitter - Uebung: 1 von 1 richtig"},
+        {"1 2", "Reziprokes Gitter - Uebung: 1 von 1 richtig"},     // a hint; the answer stays open
+        {"\x1b", "Reziprokes Gitter - Uebung: 1 von 1 richtig"},    // cancelled
+        {wrong, "Reziprokes Gitter - Uebung: 1 von 2 richtig"},
+        {"3\x1b", "Reziprokes Gitter - Uebung: 1 von 2 richtig"},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.typed);
+        if (app.session.exercise.typing == AnswerKind::none) {
+            glutSetWindow(window);
+            onFilmMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, px, py);
+            onFilmMouse(GLUT_LEFT_BUTTON, GLUT_UP, px, py);
+            pumpEvents(100);
+            ASSERT_EQ(app.session.exercise.typing, AnswerKind::spotIndices);
+            EXPECT_EQ(app.session.weissenbergOpen, 1) << "the click freezes nothing";
+            EXPECT_EQ(app.session.rotationOpen, 1);
+        }
+        const int logged = app.session.log.count();
+        const bool escape = a.typed.back() == '\x1b';
+        typeKeys(window, escape ? a.typed : a.typed + "\r");
+        EXPECT_EQ(xTitle(app.mainWindow), a.title);
+        EXPECT_EQ(app.session.log.count(), logged) << "no key reached a command";
+        EXPECT_EQ(app.session.currentLayer, 0);
+        if (escape) {
+            EXPECT_EQ(app.session.exercise.typing, AnswerKind::none);
+        }
+    }
+    EXPECT_NE(app.mainWindow, 0);
+    EXPECT_EQ(app.session.spinning, 0);
+}
+
+// Pixels of the exercises' ring colour (0 115 178), give or take the line's smoothing.
+int ringPixels(const RgbaImage& image) {
+    int n = 0;
+    for (size_t i = 0; i < image.pixels.size(); i += 4)
+        n += std::abs(image.pixels[i] - 0) < 40 && std::abs(image.pixels[i + 1] - 115) < 40 &&
+             std::abs(image.pixels[i + 2] - 178) < 40;
+    return n;
+}
+
+// f and h k l typed: a ring around the reflection's lattice point in the main window and
+// around its spot on each film, until f takes them away.
+TEST_F(SpotsInWindow, FoundReflectionIsRingedEverywhere) {
+    openBothFilms();
+    spinAndDraw(30);
+    const ReflectionLog& log = app.session.log;
+    int e = 0;
+    while (e < log.count() && log.logL[e] != 0) ++e;
+    ASSERT_LT(e, log.count());
+    const int windows[] = {app.mainWindow, app.rotationWindow, app.weissenbergWindow};
+    leaveEveryWindow();
+    int before[3];
+    for (int i = 0; i < 3; ++i) before[i] = ringPixels(shownPicture(windows[i]));
+    typeKeys(app.mainWindow, "f" + std::to_string(log.logH[e]) + " " + std::to_string(log.logK[e]) + " " +
+                                 std::to_string(log.logL[e]) + "\r");
+    ASSERT_TRUE(app.session.exercise.marked);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(ringPixels(shownPicture(windows[i])), before[i] + 30) << i;
+    typeKeys(app.mainWindow, "f");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ringPixels(shownPicture(windows[i])), before[i]) << i;
+}
+
 TEST_F(SpotsInWindow, SavingWritesEachWindowsPictureAndTheLog) {
     const fs::path dir = fs::temp_directory_path() / ("weissenberg-save-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -194,16 +329,23 @@ TEST_F(SpotsInWindow, SavingWritesEachWindowsPictureAndTheLog) {
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(console,
               "Gespeichert: weissenberg-001-haupt.png\nGespeichert: weissenberg-001-drehkristall.png\n"
-              "Gespeichert: weissenberg-001-weissenberg.png\nGespeichert: weissenberg-001-protokoll.csv\n");
+              "Gespeichert: weissenberg-001-weissenberg.png\nGespeichert: weissenberg-001-protokoll.csv\n"
+              "Gespeichert: weissenberg-001-reflexe.csv\n");
     const struct {
         int window;
         const char* file;
-    } pictures[] = {{app.mainWindow, "weissenberg-001-haupt.png"},
-                    {app.rotationWindow, "weissenberg-001-drehkristall.png"},
-                    {app.weissenbergWindow, "weissenberg-001-weissenberg.png"}};
+        const char* title;
+    } pictures[] = {{app.mainWindow, "weissenberg-001-haupt.png", "Reziprokes Gitter"},
+                    {app.rotationWindow, "weissenberg-001-drehkristall.png", "Drehkristallaufnahme"},
+                    {app.weissenbergWindow, "weissenberg-001-weissenberg.png", "Weissenberg 0. Schicht"}};
     for (const auto& p : pictures) {
         RgbaImage saved;
         ASSERT_TRUE(decodePng(fileBytes(p.file), &saved)) << p.file;
+        // The picture says what it shows in its text chunks (Latin-1).
+        const std::vector<PngText> texts = pngTexts(fileBytes(p.file));
+        ASSERT_EQ(texts.size(), 2u) << p.file;
+        EXPECT_EQ(texts[0].text, p.title);
+        EXPECT_EQ(texts[1].text.rfind("Zelle a = 5 \xc5, b = 5 \xc5, c = 5 \xc5, alpha = 90\xb0", 0), 0u) << texts[1].text;
         const RgbaImage shown = shownPicture(p.window);
         EXPECT_EQ(saved.width, shown.width);
         EXPECT_EQ(saved.height, shown.height);
@@ -219,6 +361,11 @@ TEST_F(SpotsInWindow, SavingWritesEachWindowsPictureAndTheLog) {
     int lines = 0;
     for (std::string line; std::getline(csv, line);) ++lines;
     EXPECT_EQ(lines, 1 + app.session.log.count());
+    std::ifstream table("weissenberg-001-reflexe.csv");
+    lines = 0;
+    for (std::string line; std::getline(table, line);) ++lines;
+    EXPECT_EQ(lines, 1 + app.session.log.crossings.count());
+    EXPECT_GT(app.session.log.crossings.count(), 0) << "the spin crossed the sphere";
 
     // A second save takes the next number and leaves the first set as it was.
     testing::internal::CaptureStdout();
@@ -274,12 +421,14 @@ TEST_F(SpotsInWindow, ExportDrawsTheRotationPhotographOfTheWindow) {
     RgbaImage exported;
     ASSERT_TRUE(decodePng(fileBytes(dir / kExportRotationFile), &exported));
     ASSERT_EQ(exported.width, shown.width);
-    ASSERT_EQ(exported.height, shown.height);
+    // The exported picture has its caption strip under it (its bottom rows come first).
+    ASSERT_GT(exported.height, shown.height);
+    const size_t strip = static_cast<size_t>(exported.height - shown.height) * static_cast<size_t>(shown.width) * 4;
     // Both are drawn by the same driver (Mesa's llvmpipe): no pixel may differ.
     int differing = 0;
     for (size_t i = 0; i < shown.pixels.size(); i += 4)
-        if (shown.pixels[i] != exported.pixels[i] || shown.pixels[i + 1] != exported.pixels[i + 1] ||
-            shown.pixels[i + 2] != exported.pixels[i + 2])
+        if (shown.pixels[i] != exported.pixels[strip + i] || shown.pixels[i + 1] != exported.pixels[strip + i + 1] ||
+            shown.pixels[i + 2] != exported.pixels[strip + i + 2])
             ++differing;
     EXPECT_EQ(differing, 0);
     if (differing != 0) {

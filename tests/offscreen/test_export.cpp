@@ -44,12 +44,20 @@ fs::path freshDir(const char* name) {
     return dir;
 }
 
-int pixelsNotWhite(const RgbaImage& image) {
+// Pixels not white among rows [from, to) (bottom row first).
+int pixelsNotWhite(const RgbaImage& image, int from = 0, int to = -1) {
+    if (to < 0) to = image.height;
     int n = 0;
-    for (size_t i = 0; i < image.pixels.size(); i += 4)
+    const size_t w = static_cast<size_t>(image.width);
+    for (size_t i = static_cast<size_t>(from) * w * 4; i < static_cast<size_t>(to) * w * 4 && i < image.pixels.size(); i += 4)
         if (image.pixels[i] != 255 || image.pixels[i + 1] != 255 || image.pixels[i + 2] != 255) ++n;
     return n;
 }
+
+// The picture above an exported picture's caption strip.
+int pictureNotWhite(const RgbaImage& image) { return pixelsNotWhite(image, image.height - kExportPictureSize); }
+
+std::string textOf(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 }  // namespace
 
@@ -61,15 +69,59 @@ TEST(Export, NinetyDegreesOfTheStartCrystalWithoutDisplay) {
     options.turnDegrees = 90;
     ASSERT_EQ(runExport(startCrystal(), options), 0);
 
-    // Three pictures of the windows' size; the cross alone is 1039 pixels, so a film with
-    // spots has more.
-    for (const char* name : {kExportMainFile, kExportRotationFile, kExportWeissenbergFile}) {
+    // Three pictures of the windows' size with a caption strip of three lines of text under
+    // them; the cross alone is 1039 pixels, so a film with spots has more. Each says what it
+    // shows in its text chunks too (Latin-1: Å is \xc5, ° \xb0).
+    const struct {
+        const char* name;
+        const char* title;
+    } pictures[] = {{kExportMainFile, "Reziprokes Gitter"},
+                    {kExportRotationFile, "Drehkristallaufnahme"},
+                    {kExportWeissenbergFile, "Weissenberg 0. Schicht"}};
+    for (const auto& picture : pictures) {
+        const std::vector<unsigned char> png = fileBytes(dir / picture.name);
         RgbaImage image;
-        ASSERT_TRUE(decodePng(fileBytes(dir / name), &image)) << name;
-        EXPECT_EQ(image.width, kExportPictureSize) << name;
-        EXPECT_EQ(image.height, kExportPictureSize) << name;
-        EXPECT_GT(pixelsNotWhite(image), 1100) << name;
+        ASSERT_TRUE(decodePng(png, &image)) << picture.name;
+        EXPECT_EQ(image.width, kExportPictureSize) << picture.name;
+        const int strip = image.height - kExportPictureSize;
+        EXPECT_EQ(strip, 2 * 6 + 3 * 17) << picture.name;
+        EXPECT_GT(pictureNotWhite(image), 1100) << picture.name;
+        for (int line = 0; line < 3; ++line)  // each line of the strip has its letters
+            EXPECT_GT(pixelsNotWhite(image, strip - 6 - (line + 1) * 17, strip - 6 - line * 17), 200)
+                << picture.name << " line " << line;
+        const std::vector<PngText> texts = pngTexts(png);
+        ASSERT_EQ(texts.size(), 2u) << picture.name;
+        EXPECT_EQ(texts[0].keyword, "Title");
+        EXPECT_EQ(texts[0].text, picture.title);
+        EXPECT_EQ(texts[1].keyword, "Description");
+        EXPECT_EQ(texts[1].text,
+                  "Zelle a = 5 \xc5, b = 5 \xc5, c = 5 \xc5, alpha = 90\xb0, beta = 90\xb0, gamma = 90\xb0; "
+                  "Raumgruppe P 1 (Nr. 1),  lambda = 1.5418 \xc5; gedreht um 90.0\xb0 ab Kristallwinkel 0.0\xb0,  "
+                  "Schicht l = 0");
     }
+
+    // The crossing table: sorted by angle, every crossing within the turn, each on the
+    // Weissenberg film of layer 0 exactly when it is of that layer.
+    std::istringstream table(textOf(fileBytes(dir / kExportCrossingTableFile)));
+    std::string crossingRow;
+    std::getline(table, crossingRow);
+    EXPECT_EQ(crossingRow, "h,k,l,winkel_grad,d_angstroem,zwei_theta_grad,zeta,xi,drehkristall_x_mm,drehkristall_y_mm,"
+                   "weissenberg_x_mm,weissenberg_y_mm,betrag_f");
+    int crossings = 0;
+    double previous = 0;
+    while (std::getline(table, crossingRow)) {
+        std::vector<std::string> fields;
+        std::stringstream in(crossingRow);
+        for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+        if (crossingRow.back() == ',') fields.push_back("");
+        ASSERT_EQ(fields.size(), 13u) << crossingRow;
+        const double angle = std::stod(fields[3]);
+        EXPECT_TRUE(angle > 0 && angle <= 90 + 1e-9 && angle >= previous) << crossingRow;
+        previous = angle;
+        EXPECT_EQ(!fields[10].empty(), fields[2] == "0") << crossingRow;
+        ++crossings;
+    }
+    EXPECT_GT(crossings, 20);
 
     // The log: one header, then rows logged from the start orientation (0 degrees) to the
     // end of the turn, in order, on both films (layer 0) or the rotation film only.
@@ -148,11 +200,50 @@ TEST(Export, IntensityLookChangesTheSpotSizes) {
         for (const char* name : {"drehkristall.png", "weissenberg.png"}) {
             RgbaImage image;
             ASSERT_TRUE(decodePng(fileBytes(fs::path(options.dir) / name), &image));
-            covered[look][film++] = pixelsNotWhite(image);
+            covered[look][film++] = pictureNotWhite(image);
         }
     }
     for (int film = 0; film < 2; ++film) EXPECT_GT(covered[1][film], covered[0][film] * 5 / 4) << film;
     fs::remove_all(fs::path(freshDir("usual")).parent_path());
+}
+
+// The worksheet (--uebung): both films with every spot in one colour, that of the cross and
+// the rulers; the usual look of the same turn has several. reflexe.csv is its answer key.
+TEST(Export, WorksheetFilmsHaveOneSpotColour) {
+    fs::path answerKey;
+    for (const bool worksheet : {false, true}) {
+        Session session = startCrystal();
+        ExportOptions options;
+        options.dir = freshDir(worksheet ? "worksheet" : "coloured").string();
+        options.turnDegrees = 90;
+        options.exercise = worksheet;
+        ASSERT_EQ(runExport(session, options), 0);
+        if (worksheet) answerKey = fs::path(options.dir) / kExportCrossingTableFile;
+        for (const char* name : {kExportRotationFile, kExportWeissenbergFile}) {
+            RgbaImage image;
+            ASSERT_TRUE(decodePng(fileBytes(fs::path(options.dir) / name), &image)) << name;
+            // The film itself: the picture's top kExportPictureSize rows, the last ones here (bottom
+            // row first); anything under the film is no film.
+            std::map<std::vector<unsigned char>, int> colours;  // not white
+            const size_t filmBytes = size_t{4} * static_cast<size_t>(image.width) * kExportPictureSize;
+            ASSERT_GE(image.pixels.size(), filmBytes) << name;
+            for (size_t i = image.pixels.size() - filmBytes; i < image.pixels.size(); i += 4)
+                if (image.pixels[i] != 255 || image.pixels[i + 1] != 255 || image.pixels[i + 2] != 255)
+                    ++colours[{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]}];
+            if (worksheet) {
+                EXPECT_EQ(colours.size(), 1u) << name << ": " << colours.size() << " colours";
+                EXPECT_GT(colours.begin()->second, 1100) << name << ": the cross and the spots";
+            } else {
+                EXPECT_GT(colours.size(), 2u) << name;
+            }
+        }
+    }
+    // The answer key beside it: the crossing table, a header and its rows.
+    std::ifstream key(answerKey);
+    int lines = 0;
+    for (std::string line; std::getline(key, line);) ++lines;
+    EXPECT_GT(lines, 10) << "reflexe.csv";
+    fs::remove_all(fs::path(freshDir("worksheet")).parent_path());
 }
 
 namespace {
@@ -203,7 +294,7 @@ TEST(Export, SecondExportFailingPartWayLeavesTheFirstSetWhole) {
     const fs::path dir = base / "satz";
     ASSERT_EQ(exportAsProgram(dir, "30", 0, console), 0);
     const auto firstSet = filesIn(dir);
-    ASSERT_EQ(firstSet.size(), 4u);
+    ASSERT_EQ(firstSet.size(), 5u);
 
     EXPECT_EQ(exportAsProgram(dir, "360", (largestPicture + logSize) / 2, console), 1);
     std::ifstream lines(console);
@@ -212,7 +303,7 @@ TEST(Export, SecondExportFailingPartWayLeavesTheFirstSetWhole) {
         if (line.rfind("Export fehlgeschlagen: ", 0) == 0) failure = line;
     EXPECT_NE(failure.find("die Datei waere zu gross"), std::string::npos) << failure;
     const auto afterFailure = filesIn(dir);  // byte for byte the first set, and no temporary file
-    EXPECT_EQ(afterFailure.size(), 4u);
+    EXPECT_EQ(afterFailure.size(), 5u);
     EXPECT_TRUE(afterFailure == firstSet) << "the failed export changed the set";
     fs::remove_all(base.parent_path());
 }

@@ -161,6 +161,9 @@ TEST(CommandLine, BadValuesAreRefusedWithTheirMessage) {
         {{"--export", "out", "5", "5"}, "Fuer --export fehlen Werte"},
         {{"--export", "out", "--turn", "-5"}, "Ungueltiger Wert fuer --turn: \"-5\"."},
         {{"--export", "out", "--layer", "1.5"}, "Ungueltiger Wert fuer --layer: \"1.5\"."},
+        {{"--uebung", "5", "5", "5", "90", "90", "90", "1.5"}, "--uebung gilt nur mit --export"},
+        {{"--kamera-mm", "0", "5", "5", "5", "90", "90", "90", "1.5"}, "Ungueltiger Wert fuer --kamera-mm: \"0\"."},
+        {{"--kamera-mm", "mm", "5", "5", "5", "90", "90", "90", "1.5"}, "Ungueltiger Wert fuer --kamera-mm: \"mm\"."},
     };
     for (const Case& c : cases) {
         const StartRequest r = read(c.args);
@@ -203,13 +206,19 @@ TEST(CommandLine, CifFilesAndExportOptions) {
     EXPECT_NE(missing.error.find("/nonexistent/x.cif"), std::string::npos) << missing.error;
 
     const StartRequest e = read({"--export", "out dir", "--turn", "90", "--layer", "-1", "5", "5", "5", "90", "90",
-                                 "90", "1.5418", "14"});
+                                 "90", "1.5418", "14", "--kamera-mm", "114,6"});
     ASSERT_EQ(e.kind, StartRequest::Kind::run) << e.error;
     EXPECT_TRUE(e.exportRun);
     EXPECT_EQ(e.exportOptions.dir, "out dir");
     EXPECT_EQ(e.exportOptions.turnDegrees, 90);
     EXPECT_EQ(e.exportOptions.layer, -1);
+    EXPECT_FALSE(e.exportOptions.exercise);
     EXPECT_EQ(e.spaceGroup.number, 14);
+    const StartRequest worksheet = read({"--export", "out", "5", "5", "5", "90", "90", "90", "1.5418", "--uebung"});
+    ASSERT_EQ(worksheet.kind, StartRequest::Kind::run) << worksheet.error;
+    EXPECT_TRUE(worksheet.exportOptions.exercise);
+    EXPECT_EQ(e.cameraDiameterMm, 114.6);
+    EXPECT_EQ(read({"5", "5", "5", "90", "90", "90", "1.5418"}).cameraDiameterMm, 57.3);
 }
 
 // --lang de|en wherever it stands; German without it; any other value is refused.
@@ -260,11 +269,13 @@ TEST(UserTexts, UsageTextNamesTheProgram) {
               "Aufruf:\n"
               "  ./w a b c alpha beta gamma lambda [Raumgruppe]\n"
               "  ./w --cif DATEI lambda\n"
-              "  ./w --export VERZEICHNIS [--turn GRAD] [--layer N] (Werte wie oben)\n"
+              "  ./w --export VERZEICHNIS [--turn GRAD] [--layer N] [--uebung] (Werte wie oben)\n"
               "a, b, c und lambda in Angstroem (lambda von 0.001 bis 100), Winkel in Grad;\n"
               "Dezimalpunkt oder Dezimalkomma. Raumgruppe als Nummer (1 bis 230) oder Symbol\n"
               "(z. B. P21/c, Fm-3m, F d -3 m, P 21/b 21/c 21/a). --block NAME waehlt den Datenblock\n"
-              "einer CIF-Datei.\n");
+              "einer CIF-Datei. --kamera-mm D: Durchmesser des Filmzylinders in mm (57.3: 1 mm Film\n"
+              "= 2 Grad 2 theta; der Weissenberg-Film laeuft 1 mm je 2 Grad Drehung).\n"
+              "--uebung: die Filme als Arbeitsblatt (eine Farbe, ohne Farbcode), dazu reflexe.csv.\n");
     const std::string english = usageText("weissenberg", Language::english);
     EXPECT_EQ(english.rfind("Usage:\n  weissenberg a b c alpha beta gamma lambda [space group]\n  weissenberg --cif", 0), 0u);
     EXPECT_EQ(english.find("%s"), std::string::npos);

@@ -2,6 +2,7 @@
 // file), alpha kept or dropped, and refusal of malformed input.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "model/png_image.h"
@@ -80,4 +81,52 @@ TEST(PngImage, RefusesMalformedInput) {
         EXPECT_FALSE(decodePng(bytes, &image)) << bytes.size() << " bytes";
         EXPECT_TRUE(image.pixels.empty());
     }
+}
+
+// Text chunks: after the header, each with the CRC a strict reader checks (against the
+// plain bitwise CRC-32 of ISO 3309 over type and data), read back in order, the pixels as
+// before; an unusable keyword leaves the file as it was.
+TEST(PngImage, TextChunksCarryTitleAndDescription) {
+    const auto bitwiseCrc = [](const unsigned char* bytes, size_t n) {
+        unsigned long c = 0xFFFFFFFFul;
+        for (size_t i = 0; i < n; ++i) {
+            c ^= bytes[i];
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320ul ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFul;
+    };
+    const std::vector<unsigned char> plain = encodePng(sample());
+    const std::vector<PngText> texts = {{"Title", "Drehkristallaufnahme"}, {"Description", "Zelle a = 5 \xc5, 90\xb0"}};
+    const std::vector<unsigned char> png = withPngTexts(plain, texts);
+    ASSERT_GT(png.size(), plain.size());
+    std::vector<std::string> types;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const size_t length = (size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) | (size_t{png[at + 2]} << 8) | png[at + 3];
+        ASSERT_LE(at + 12 + length, png.size());
+        const unsigned long crc = (static_cast<unsigned long>(png[at + 8 + length]) << 24) |
+                                  (static_cast<unsigned long>(png[at + 9 + length]) << 16) |
+                                  (static_cast<unsigned long>(png[at + 10 + length]) << 8) | png[at + 11 + length];
+        types.emplace_back(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+        EXPECT_EQ(crc, bitwiseCrc(&png[at + 4], length + 4)) << types.back();
+        at += 12 + length;
+    }
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(types[0], "IHDR");
+    EXPECT_EQ(types[1], "tEXt");
+    EXPECT_EQ(types[2], "tEXt");
+    EXPECT_EQ(types.back(), "IEND");
+    const std::vector<PngText> back = pngTexts(png);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].keyword, "Title");
+    EXPECT_EQ(back[0].text, texts[0].text);
+    EXPECT_EQ(back[1].text, texts[1].text);
+    RgbaImage image;
+    ASSERT_TRUE(decodePng(png, &image));
+    ASSERT_EQ(image.pixels.size(), sample().pixels.size());
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        if (i % 4 == 3) continue;  // alpha: the window's picture is opaque
+        EXPECT_EQ(image.pixels[i], sample().pixels[i]) << i;
+    }
+    EXPECT_EQ(withPngTexts(plain, {{"", "leer"}}), plain);
+    EXPECT_EQ(withPngTexts(plain, {{std::string(80, 'k'), "zu lang"}}), plain);
 }

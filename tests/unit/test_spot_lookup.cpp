@@ -176,16 +176,26 @@ TEST(SpotLookup, Labels) {
     p.h = 2;
     p.k = -1;
     p.dStar = std::sqrt(0.2);  // d = 2.2360...
-    EXPECT_EQ(mainPointLabel(p), "(2 -1 0)  |d*| = 0.4472  d = 2.236 \u00c5");
+    EXPECT_EQ(mainPointLabel(p), "(2 -1 0)  |d*| = 0.4472 1/\u00c5  d = 2.236 \u00c5");
     EXPECT_EQ(mainPointLabel(PickedPoint{}), "");
 
     Session s = newSession(makeCrystal(5, 5, 5, 90, 90, 90, 1), 1.5418);
+    scanAndLog(s);  // the films read the step's basis: c* = 0.2 along z
+    clearReflectionLog(s.log);
     appendReflection(s.log, 2, -1, 1, radians(37.5), 0.2);
-    EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  Winkel 37.5\u00b0  Schicht 1");
-    EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 0), "(2 -1 1)  Winkel 37.5\u00b0");
-    EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 1), "") << "no such entry";
+    appendReflection(s.log, 2, -1, 0, radians(37.0), 0.2);
+    // On the 57.3 mm camera: layer 1 at 28.65 tan(asin(0.2 * 1.5418)) = 9.29 mm; the ordinate
+    // 0.2 (36 degrees of azimuth) is an arc of 0.2 pi 28.65 = 18.0 mm; the Weissenberg film
+    // has moved 37 / 2 mm, to the left.
+    EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  Winkel 37.5\u00b0  Schicht 1  x 9.3 mm  y 18.0 mm");
+    EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 0), "(2 -1 1)  Winkel 37.5\u00b0") << "another layer";
+    EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 1), "(2 -1 0)  Winkel 37.0\u00b0  x -18.5 mm  y 18.0 mm");
+    s.cameraDiameterMm = 114.6;
+    EXPECT_EQ(filmSpotLabel(s, Film::rotation, 1), "(2 -1 0)  Winkel 37.0\u00b0  Schicht 0  x 0.0 mm  y 36.0 mm");
+    EXPECT_EQ(filmSpotLabel(s, Film::weissenberg, 2), "") << "no such entry";
+    s.cameraDiameterMm = 57.3;
     s.language = Language::english;
-    EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  angle 37.5\u00b0  layer 1");
+    EXPECT_EQ(filmSpotLabel(s, Film::rotation, 0), "(2 -1 1)  angle 37.5\u00b0  layer 1  x 9.3 mm  y 18.0 mm");
 
     // The toolkit's fonts and titles are Latin-1.
     EXPECT_EQ(latin1FromUtf8("d = 2 \u00c5, 37.5\u00b0"), "d = 2 \xc5, 37.5\xb0");

@@ -9,7 +9,9 @@
 // desktop puts them, a button and the pop-up menu acting as their keys, keys typed into the
 // form staying there, a bad value's German message, a group typed with blanks and the warning
 // for a cell that does not fit it, a CIF file from the computer, saving as downloads, a frozen
-// film's caption, quitting, and no error in the browser console; malformed addresses.
+// film's caption, exercise mode (its button, a spot clicked and indexed, the score beside the
+// panel, a bad answer's hint, Escape cancelling), quitting, and no error in the browser
+// console; malformed addresses.
 //   node tests/web/test_page.mjs DIR      DIR: the built page (index.html, weissenberg.js, ...)
 import assert from 'node:assert/strict';
 import { request } from 'node:http';
@@ -35,6 +37,7 @@ const HELP_TEXT = 'Demonstrationsprogramm zur Weissenberg-Geometrie\n'
   + 'p: Bilder und Protokoll speichern\n'
   + 'i: Intensitaeten (Atome aus einer CIF-Datei) ein/aus\n'
   + 'c: Farben fuer Farbfehlsichtige ein/aus\n'
+  + 'u: Uebung (Flecken indizieren), f: einen Reflex suchen\n'
   + 'Menue: rechte Maustaste';
 
 const { lap, timings } = stopwatch();
@@ -481,8 +484,8 @@ try {
     await page.click(view.x + 100, view.y + 100, { button: 'right' });
     await page.waitFor('!document.querySelector("#popup-menu").hidden');
     const captions = await page.evaluate('[...document.querySelectorAll("#popup-menu li[role=menuitem]")].map((e) => e.textContent)');
-    assert.equal(captions.length, 16);
-    assert.equal(captions[15], 'Beenden (q,ESC)');
+    assert.equal(captions.length, 19);
+    assert.equal(captions[18], 'Beenden (q,ESC)');
     const axesItem = await page.box('#popup-menu li[data-value="120"]');
     await page.click(axesItem.x + 10, axesItem.y + 5);
     assert.equal(await page.evaluate('document.querySelector("#popup-menu").hidden'), true);
@@ -554,15 +557,19 @@ try {
 
     // ---- saving: the pictures and the log as downloads -----------------------------------------
     await page.evaluate(`window.downloads = [];
-      Module.page.download = (name, type, bytes) => window.downloads.push({ name, type, head: [...bytes.slice(0, 8)] });`);
+      Module.page.download = (name, type, bytes) => window.downloads.push({ name, type, head: [...bytes.slice(0, 8)],
+        titled: new TextDecoder('latin1').decode(bytes.slice(0, 400)).includes('tEXtTitle\0Reziprokes Gitter') });`);
     await page.key('F8');
     await frames();
     await page.key('p');
     const downloads = await page.evaluate('window.downloads');
     assert.deepEqual(downloads.map((d) => d.name),
-      ['weissenberg-001-haupt.png', 'weissenberg-001-weissenberg.png', 'weissenberg-001-protokoll.csv']);
+      ['weissenberg-001-haupt.png', 'weissenberg-001-weissenberg.png', 'weissenberg-001-protokoll.csv',
+        'weissenberg-001-reflexe.csv']);
     for (const d of downloads.slice(0, 2)) assert.deepEqual(d.head, [137, 80, 78, 71, 13, 10, 26, 10], d.name);
+    assert.ok(downloads[0].titled, 'the main picture names itself in its text chunks');
     assert.equal(String.fromCharCode(...downloads[2].head), 'h,k,l,kr');
+    assert.equal(String.fromCharCode(...downloads[3].head), 'h,k,l,wi');
     // NaCl has atoms: the log's last column is |F| of every entry's reflection.
     for (let turns = 0; turns < 40 && (await state()).logCount === 0; ++turns) await page.key('ArrowLeft');
     const naclLog = (await page.evaluate('Module.page.logCsv()')).trim().split('\n');
@@ -577,6 +584,48 @@ try {
     await page.waitFor('document.querySelector("#weissenberg-title").textContent === "Weissenberg 0. Schicht (angehalten)"');
     await page.click(filmView.x + 50, filmView.y + 50, { button: 'right' });
     await page.waitFor('document.querySelector("#weissenberg-title").textContent === "Weissenberg 0. Schicht"');
+
+    // ---- exercise mode: its button; a spot clicked, h k l typed and Return score beside the panel;
+    // a bad answer gets a hint and counts nothing; Escape cancels an answer, never the program --
+    const exerciseButton = await page.box('#menu-buttons button[data-value="117"]');
+    await page.click(exerciseButton.x + 5, exerciseButton.y + 5);
+    const mainTitle = 'document.querySelector("#main-title").textContent';
+    await page.waitFor(`${mainTitle} === "Reziprokes Gitter - Uebung: 0 von 0 richtig"`);
+    // A reflection of layer 0 logged: where its spot lies on the Weissenberg film.
+    const layer0Row = async () => (await page.evaluate('Module.page.logCsv()')).trim().split('\n').slice(1)
+      .map((line) => line.split(',')).find((f) => f[6] !== undefined && f[6] !== '');
+    for (let turns = 0; turns < 90 && !(await layer0Row()); ++turns) await page.key('ArrowLeft');
+    const row = await layer0Row();
+    assert.ok(row, 'no reflection of layer 0 logged');
+    await frames();
+    const spotAt = { x: filmView.x + (Number(row[6]) + 1) / 2 * filmView.width,
+                     y: filmView.y + (1 - Number(row[7])) / 2 * filmView.height };
+    const typeText = async (text) => { for (const c of text) await page.key(c); };
+    const answers = [
+      { typed: `${row[0]} ${row[1]} ${row[2]}`, end: 'Enter', score: '1 von 1', reply: ': richtig' },
+      { typed: '1 0', end: 'Enter', score: '1 von 1', reply: 'Bitte drei ganze Zahlen' },
+      { typed: '', end: 'Escape', score: '1 von 1', reply: 'Eingabe abgebrochen' },
+      { typed: `${Number(row[0]) + 1} ${row[1]} ${row[2]}`, end: 'Enter', score: '1 von 2', reply: ': falsch' },
+    ];
+    for (const a of answers) {
+      if (!(await state()).typing) {
+        await page.click(spotAt.x, spotAt.y);
+        s = await state();
+        assert.equal(s.typing, 1, `the click at ${row} selected no spot`);
+        assert.equal(s.weissenbergOpen, 1, 'a click in exercise mode froze the film');
+      }
+      const logged = (await state()).logCount;
+      await typeText(a.typed);
+      await page.key(a.end);
+      await page.waitFor(`${mainTitle} === "Reziprokes Gitter - Uebung: ${a.score} richtig"`);
+      assert.ok((await consoleText()).trimEnd().split('\n').slice(-2).join('\n').includes(a.reply), a.typed);
+      s = await state();
+      assert.equal(s.logCount, logged, `${a.typed}: a key reached a command`);
+      assert.equal(s.quit, 0);
+    }
+    await page.click(exerciseButton.x + 5, exerciseButton.y + 5);
+    await page.waitFor(`${mainTitle} === "Reziprokes Gitter"`);
+    lap('exercise');
 
     // ---- q ends the program: the note, and keys do nothing more --------------------------------
     await page.key('q');

@@ -242,13 +242,12 @@ EMSCRIPTEN_KEEPALIVE void wbZoom(double factor) {
     if (accepting()) applyEffects(zoomCommand(web.session, factor));
 }
 
-// Film mouse: film 1 rotation, 2 Weissenberg; button 0 left, 2 right.
-EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button) {
+// Film mouse: film 1 rotation, 2 Weissenberg; button 0 left, 2 right; state 0 pressed, 1
+// released; canvas pixels.
+EMSCRIPTEN_KEEPALIVE void wbFilmMouse(int film, int button, int state, int x, int y) {
     if (!accepting() || (film != 1 && film != 2)) return;
     filmInHand = static_cast<ViewKind>(film);
-    applyEffects(filmMouseCommand(web.session, button));
-    // A left click freezes both films: their captions say so until each draws itself again.
-    showTitles(host, web.session);
+    if (ViewState* v = host.filmView(filmInHand)) filmMouse(host, web.session, *v, button, state, x, y);
 }
 
 // The pointer over a canvas (0 main, 1 rotation, 2 Weissenberg) without a button held, at
@@ -323,6 +322,10 @@ EMSCRIPTEN_KEEPALIVE int wbSetLanguage(const char* code) {
     return 1;
 }
 
+// 1 while an answer is being typed: then Return and the space bar are the answer's, even
+// with a button of the page in focus.
+EMSCRIPTEN_KEEPALIVE int wbAnswerOpen() { return accepting() && keysTypeAnswer(web.session); }
+
 // The running crystal's start values as JSON, for the page's address and form:
 // {"values": ["5", "5", "5", "90", "90", "90", "1.5418", "F m -3 m"], "groupCarried": true}.
 EMSCRIPTEN_KEEPALIVE const char* wbCrystalValues() {
@@ -350,7 +353,9 @@ EMSCRIPTEN_KEEPALIVE const char* wbState() {
         << ",\"logCount\":" << s.log.count() << ",\"showEwaldSphere\":" << s.showEwaldSphere
         << ",\"showLatticePoints\":" << s.showLatticePoints << ",\"showAxes\":" << s.showAxes
         << ",\"lighting\":" << s.lighting << ",\"ewaldDiameter\":" << s.ewaldDiameter
-        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount() << ",\"camera\":[";
+        << ",\"keptBuffers\":" << view(ViewKind::main).renderer.keptCount()
+        << ",\"exercise\":" << s.exercise.on << ",\"answered\":" << s.exercise.answered
+        << ",\"right\":" << s.exercise.right << ",\"typing\":" << keysTypeAnswer(s) << ",\"camera\":[";
     for (int i = 0; i < 16; ++i) out << (i ? "," : "") << s.camera[i];
     out << "]}";
     returned = out.str();

@@ -1,0 +1,60 @@
+// The pictures' captions and their PNG text chunks.
+#include "render/picture_caption.h"
+
+#include <cstdio>
+
+#include "render/frame.h"
+
+namespace weissenberg {
+
+namespace {
+
+std::string number(double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+std::string degrees(double radians) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f\u00b0", radians * 180.0 / kPi);
+    return text;
+}
+
+// The caption's lines; Greek letters as such, or spelt out for a Latin-1 text.
+std::vector<std::string> captionLines(const Session& s, bool greek) {
+    const Crystal& c = s.crystal;
+    const auto letter = [greek](const char* symbol, const char* name) { return std::string(greek ? symbol : name); };
+    const std::string angstroem = " \u00c5";
+    std::vector<std::string> lines;
+    lines.push_back("Zelle a = " + number(c.a) + angstroem + ", b = " + number(c.b) + angstroem +
+                    ", c = " + number(c.c) + angstroem + ", " + letter("\u03b1", "alpha") + " = " + number(c.alpha) +
+                    "\u00b0, " + letter("\u03b2", "beta") + " = " + number(c.beta) + "\u00b0, " +
+                    letter("\u03b3", "gamma") + " = " + number(c.gamma) + "\u00b0");
+    const std::string group = c.group.hm.empty() ? "" : c.group.hm + " ";
+    lines.push_back("Raumgruppe " + group + "(Nr. " + std::to_string(c.spaceGroup) + "),  " +
+                    letter("\u03bb", "lambda") + " = " + number(2.0 / s.ewaldDiameter) + angstroem);
+    const CrossingTable& t = s.log.crossings;
+    const std::string turn = t.started ? "gedreht um " + degrees(t.turned) + " ab Kristallwinkel " + degrees(t.startAngle)
+                                       : "nicht gedreht";
+    lines.push_back(turn + ",  Schicht l = " + std::to_string(s.currentLayer) +
+                    (s.allLayers ? "" : " (nur diese Schicht abgesucht)"));
+    return lines;
+}
+
+}  // namespace
+
+PictureCaption pictureCaption(const Session& s, const std::string& title) {
+    PictureCaption caption;
+    caption.title = title;
+    caption.lines = captionLines(s, true);
+    for (const std::string& line : captionLines(s, false))
+        caption.description += (caption.description.empty() ? "" : "; ") + line;
+    return caption;
+}
+
+std::vector<PngText> captionTexts(const PictureCaption& caption) {
+    return {{"Title", latin1FromUtf8(caption.title)}, {"Description", latin1FromUtf8(caption.description)}};
+}
+
+}  // namespace weissenberg
