@@ -224,17 +224,24 @@ TEST(SpotLookup, LegendKeyAndLayerLines) {
     EXPECT_TRUE(plain.overlay.empty() && plain.texts.empty());
     s.showLegend = true;
     addFilmLegend(s, Film::weissenberg, plain);
-    ASSERT_GE(plain.texts.size(), 2u);
-    // Its rows 15 pixels apart with 12-pixel text in this window; in a window of 700 pixels,
-    // with 18-pixel text, half as far again; and in English.
-    EXPECT_NEAR((plain.texts[0].y - plain.texts[1].y) * kSize / 2, 15, 1e-9);
+    // The colour key's rows 15 pixels apart with 12-pixel text in this window; in a window of
+    // 700 pixels, with 18-pixel text, half as far again; and in English.
+    const auto row = [](const Frame& f, const std::string& text) {
+        for (size_t i = 1; i < f.texts.size(); ++i)
+            if (f.texts[i].text == text) return i;
+        return size_t{0};
+    };
+    const size_t others = row(plain, "alle anderen");
+    ASSERT_GT(others, 0u);
+    EXPECT_NEAR((plain.texts[others - 1].y - plain.texts[others].y) * kSize / 2, 15, 1e-9);
     s.language = Language::english;
     Frame large = weissenbergFilmFrame(s, 700, 700, points);
     addFilmLegend(s, Film::weissenberg, large);
-    ASSERT_GE(large.texts.size(), 6u);
-    EXPECT_NEAR((large.texts[0].y - large.texts[1].y) * 700 / 2, 22.5, 1e-9);
-    EXPECT_EQ(large.texts[4].text, "all others");
-    EXPECT_EQ(large.texts[5].text, "h = k = 0: as the spot before");
+    const size_t othersLarge = row(large, "all others");
+    ASSERT_GT(othersLarge, 0u);
+    EXPECT_NEAR((large.texts[othersLarge - 1].y - large.texts[othersLarge].y) * 700 / 2, 22.5, 1e-9);
+    ASSERT_LT(othersLarge + 1, large.texts.size());
+    EXPECT_EQ(large.texts[othersLarge + 1].text, "h = k = 0: as the spot before");
     s.language = Language::german;
 
     // Layer lines at the start orientation: layer l at the abscissa of u_z = l c*_z.
