@@ -137,7 +137,7 @@ void addExerciseMarks(const Session& s, const Film* film, Frame& frame) {
         if (film) addSpotRings(s, *film, frame);
         else addLatticePointRing(s, frame);
     }
-    const std::string line = answerLine(e);
+    const std::string line = answerLine(e, s.language);
     if (!line.empty() && (!film || spotHere)) {
         const double x = -1 + kMarginPixels * 2.0 / frame.width;
         const double y = 1 - kLinePixels * 2.0 / frame.height;

@@ -48,7 +48,7 @@ void sayLines(ViewHost& host, const std::string& text) {
 // The main view's title carries the exercise's score while exercise mode is on.
 void showTitle(ViewHost& host, const Session& s, ViewState& view) {
     std::string own = view.title;
-    const std::string score = view.kind == ViewKind::main ? exerciseScore(s.exercise) : std::string();
+    const std::string score = view.kind == ViewKind::main ? exerciseScore(s.exercise, s.language) : std::string();
     if (!score.empty()) own += " - " + score;
     host.setTitle(view, windowTitle(own, filmFrozen(s, view), view.hoverLabel, s.language));
 }

@@ -15,7 +15,7 @@ namespace weissenberg {
 namespace {
 
 constexpr size_t kCellValues = 7;  // a b c alpha beta gamma lambda; the values after them are the group
-const char* const kValueNames[] = {"a", "b", "c", "alpha", "beta", "gamma", "lambda", "Raumgruppe"};
+const char* const kValueNames[] = {"a", "b", "c", "alpha", "beta", "gamma", "lambda"};
 
 // Angles from 1 up to this many degrees make no cell anyone types, but are what a calculator
 // gives for the usual angles in radians (60 to 150 degrees are 1.047 to 2.618).
@@ -30,8 +30,6 @@ constexpr double kLeastVolumeFraction = 1e-3;
 // above, the sphere is hardly larger than the band itself (2/lambda = 0.02 at 100).
 constexpr double kLeastLambda = 1e-3;
 constexpr double kGreatestLambda = 100;
-constexpr const char* kLambdaRange =
-    "Erlaubt sind Wellenlaengen von 0.001 bis 100 Angstroem; lambda und die Zellkanten werden in Angstroem gelesen.";
 
 constexpr double kDegreesPerRadian = 57.29577951308232;  // 180 / pi
 
@@ -55,17 +53,17 @@ std::string shownPrecise(double v, const char* format) {
 }
 
 // "alpha = 1.5708", "alpha = 1.5708 und beta = 2", "alpha = 1, beta = 2 und gamma = 3".
-std::string listed(const std::vector<std::string>& items) {
+std::string listed(const std::vector<std::string>& items, const UserTexts& t) {
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += i + 1 == items.size() ? " und " : ", ";
+        if (i > 0) out += i + 1 == items.size() ? t.listLastJoin : ", ";
         out += items[i];
     }
     return out;
 }
 
 // The angles that look like radians, or empty: every angle from 1 up to kRadiansBelow degrees.
-std::string radiansProblem(const double cell[6]) {
+std::string radiansProblem(const double cell[6], const UserTexts& t) {
     std::vector<std::string> typed, inDegrees;
     for (int i = 3; i < 6; ++i) {
         if (cell[i] >= 1 && cell[i] < kRadiansBelow) {
@@ -75,9 +73,7 @@ std::string radiansProblem(const double cell[6]) {
     }
     if (typed.empty()) return "";
     const bool one = typed.size() == 1;
-    return "Winkel werden in Grad angegeben: " + listed(typed) + (one ? " sieht" : " sehen") +
-           " aus wie Bogenmass (das waeren " + listed(inDegrees) + " Grad). Winkel von 1 bis 3,2 Grad "
-           "nimmt das Programm nicht an.";
+    return fillIn(one ? t.radiansOneFormat : t.radiansSeveralFormat, {listed(typed, t), listed(inDegrees, t)});
 }
 
 // The space group of the values after lambda: one number (truncated toward zero, as always),
@@ -131,56 +127,45 @@ int spaceGroupFromValue(double value) {
     return static_cast<int>(value);
 }
 
-std::string cellProblem(const double cell[6], double lambda) {
+std::string cellProblem(const double cell[6], double lambda, Language language) {
+    const UserTexts& t = userTexts(language);
     for (int i = 0; i < 3; ++i) {
         if (!(std::isfinite(cell[i]) && cell[i] > 0))
-            return std::string("Ungueltiger Wert fuer ") + kValueNames[i] + ": " + shown(cell[i]) +
-                   ". Erlaubt sind Zellkanten groesser als 0.";
+            return fillIn(t.edgeProblemFormat, {kValueNames[i], shown(cell[i])});
     }
     for (int i = 3; i < 6; ++i) {
         if (!(std::isfinite(cell[i]) && cell[i] > 0 && cell[i] < 180))
-            return std::string("Ungueltiger Wert fuer ") + kValueNames[i] + ": " + shown(cell[i]) +
-                   ". Erlaubt sind Winkel zwischen 0 und 180 Grad (beide ausgeschlossen).";
+            return fillIn(t.angleProblemFormat, {kValueNames[i], shown(cell[i])});
     }
-    if (!(std::isfinite(lambda) && lambda > 0))
-        return "Ungueltiger Wert fuer lambda: " + shown(lambda) + ". Erlaubt sind Wellenlaengen groesser als 0.";
-    const std::string radians = radiansProblem(cell);
+    if (!(std::isfinite(lambda) && lambda > 0)) return fillIn(t.lambdaProblemFormat, {shown(lambda)});
+    const std::string radians = radiansProblem(cell, t);
     if (!radians.empty()) return radians;
     // Three angles make a cell exactly when each is below the sum of the other two and all
     // three are below 360 degrees (then the volume factor is positive).
     const double al = cell[3], be = cell[4], ga = cell[5];
-    if (!(al < be + ga && be < al + ga && ga < al + be && al + be + ga < 360)) {
-        return "Die Winkel alpha = " + shown(al) + ", beta = " + shown(be) + ", gamma = " + shown(ga) +
-               " ergeben keine Zelle: jeder Winkel muss kleiner sein als die Summe der beiden "
-               "anderen, und alle drei zusammen kleiner als 360 Grad.";
-    }
+    if (!(al < be + ga && be < al + ga && ga < al + be && al + be + ga < 360))
+        return fillIn(t.noCellFormat, {shown(al), shown(be), shown(ga)});
     const double v = cellVolumeFactor(al, be, ga);  // (V / abc)^2
     const double fraction = v > 0 ? std::sqrt(v) : 0.0;
-    if (!(fraction >= kLeastVolumeFraction)) {
-        return "Die Zelle mit alpha = " + shown(al) + ", beta = " + shown(be) + ", gamma = " + shown(ga) +
-               " hat (fast) kein Volumen: V = " + shownPrecise(fraction, "%.2g") +
-               " a b c. Erlaubt sind Zellen mit einem Volumen von mindestens 0,001 a b c.";
-    }
+    if (!(fraction >= kLeastVolumeFraction))
+        return fillIn(t.flatCellFormat, {shown(al), shown(be), shown(ga), shownPrecise(fraction, "%.2g")});
     // The volume abc sqrt(v) and the reciprocal lengths must be finite and non-zero numbers.
     const double volume = cell[0] * cell[1] * cell[2] * std::sqrt(v);
     const double smallest = std::fmin(cell[0], std::fmin(cell[1], cell[2]));
     const double largest = std::fmax(cell[0], std::fmax(cell[1], cell[2]));
     if (!(std::isfinite(volume) && volume > 0 && std::isfinite(largest * largest / volume) &&
           std::isfinite(volume / (smallest * smallest)) && volume / (smallest * smallest) > 0))
-        return "Die Zelle mit a = " + shown(cell[0]) + ", b = " + shown(cell[1]) + ", c = " + shown(cell[2]) +
-               " hat kein endliches Volumen; erlaubt sind Zellen, deren Volumen und reziproke Achsen endliche "
-               "Zahlen groesser als 0 sind.";
+        return fillIn(t.infiniteCellFormat, {shown(cell[0]), shown(cell[1]), shown(cell[2])});
     if (!(lambda >= kLeastLambda && lambda <= kGreatestLambda)) {
         const double diameter = 2 / lambda;
         std::string cause;
         if (!std::isfinite(diameter))
-            cause = "ist zu klein: 2/lambda = " + shown(diameter) + " ist keine endliche Zahl.";
+            cause = fillIn(t.lambdaNoDiameterFormat, {shown(diameter)});
         else if (lambda < kLeastLambda)
-            cause = "ist zu klein: keine Beugung nutzt eine so kurze Wellenlaenge (eine andere Laengeneinheit?).";
+            cause = t.lambdaTooSmall;
         else
-            cause = "ist zu gross: die Ewaldkugel (Durchmesser 2/lambda = " + shown(diameter) +
-                    ") waere kaum groesser als das Band von 0.004, in dem ein Punkt als auf ihr gilt.";
-        return "Ungueltiger Wert fuer lambda: " + shown(lambda) + " " + cause + " " + kLambdaRange;
+            cause = fillIn(t.lambdaTooLargeFormat, {shown(diameter)});
+        return fillIn(t.lambdaOutOfRangeFormat, {shown(lambda), cause, t.lambdaRange});
     }
     return "";
 }
@@ -205,7 +190,7 @@ bool runsWithoutWindow(int argc, char** argv) {
 }
 
 namespace {
-StartRequest readValues(const std::vector<std::string>& args);
+StartRequest readValues(const std::vector<std::string>& args, Language language);
 }  // namespace
 
 Language requestedLanguage(const std::vector<std::string>& args) {
@@ -220,11 +205,11 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
     Language language = Language::german;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] != "--lang") continue;
-        if (i + 1 >= args.size()) return failed("Nach --lang fehlt ein Wert.");
+        if (i + 1 >= args.size()) return failed(fillIn(userTexts(language).missingOptionValueFormat, {"--lang"}));
         if (!languageFromCode(args[i + 1], &language))
-            return failed("Ungueltiger Wert fuer --lang: \"" + args[i + 1] + "\". Erlaubt sind de und en.");
+            return failed(fillIn(userTexts(language).badLanguageFormat, {args[i + 1]}));
     }
-    StartRequest r = readValues(args);
+    StartRequest r = readValues(args, language);
     r.language = language;
     return r;
 }
@@ -232,7 +217,8 @@ StartRequest readStartRequest(const std::vector<std::string>& args) {
 namespace {
 
 // The arguments but --lang.
-StartRequest readValues(const std::vector<std::string>& args) {
+StartRequest readValues(const std::vector<std::string>& args, Language language) {
+    const UserTexts& t = userTexts(language);
     StartRequest r;
     std::vector<std::string> values;
     std::string cifBlock;
@@ -254,7 +240,7 @@ StartRequest readValues(const std::vector<std::string>& args) {
         }
         if (a == "--cif" || a == "--export" || a == "--turn" || a == "--layer" || a == "--block" ||
             a == "--kamera-mm") {
-            if (!hasNext) return failed("Nach " + a + " fehlt ein Wert.");
+            if (!hasNext) return failed(fillIn(t.missingOptionValueFormat, {a}));
             const std::string& v = args[++i];
             if (a == "--cif") {
                 cifGiven = true;
@@ -267,20 +253,17 @@ StartRequest readValues(const std::vector<std::string>& args) {
             } else if (a == "--kamera-mm") {
                 const std::optional<double> diameter = parseNumber(v);
                 if (!diameter || !(*diameter >= 1 && *diameter <= 1000))
-                    return failed("Ungueltiger Wert fuer --kamera-mm: \"" + v +
-                                  "\". Erlaubt sind Kameradurchmesser von 1 bis 1000 mm.");
+                    return failed(fillIn(t.badCameraFormat, {v}));
                 r.cameraDiameterMm = *diameter;
             } else if (a == "--turn") {
                 const std::optional<double> turn = parseNumber(v);
                 if (!turn || !std::isfinite(*turn) || *turn < 0 || *turn > 36000)
-                    return failed("Ungueltiger Wert fuer --turn: \"" + v +
-                                  "\". Erlaubt sind Drehwinkel von 0 bis 36000 Grad.");
+                    return failed(fillIn(t.badTurnFormat, {v}));
                 r.exportOptions.turnDegrees = *turn;
             } else {
                 const std::optional<double> layer = parseNumber(v);
                 if (!layer || *layer != std::floor(*layer) || std::fabs(*layer) > 1000)
-                    return failed("Ungueltiger Wert fuer --layer: \"" + v +
-                                  "\". Erlaubt sind ganze Zahlen von -1000 bis 1000.");
+                    return failed(fillIn(t.badLayerFormat, {v}));
                 r.exportOptions.layer = static_cast<int>(*layer);
             }
             continue;
@@ -288,7 +271,7 @@ StartRequest readValues(const std::vector<std::string>& args) {
         values.push_back(a);
     }
     if (r.exportOptions.exercise && !r.exportRun)
-        return failed("--uebung gilt nur mit --export VERZEICHNIS (ein Arbeitsblatt ohne Fenster).");
+        return failed(t.worksheetWithoutExport);
     // A file named *.cif in the first place reads as --cif FILE.
     if (!cifGiven && !values.empty() && values[0].size() > 4 &&
         (values[0].compare(values[0].size() - 4, 4, ".cif") == 0 ||
@@ -299,19 +282,17 @@ StartRequest readValues(const std::vector<std::string>& args) {
     }
 
     if (cifGiven) {
-        if (values.empty()) return failed("Nach der CIF-Datei " + r.cifPath + " fehlt die Wellenlaenge lambda.");
-        if (values.size() > 1)
-            return failed("Nach der CIF-Datei " + r.cifPath + " und lambda steht \"" + values[1] +
-                          "\": mit einer CIF-Datei folgt auf lambda nichts mehr, die Raumgruppe kommt aus der Datei.");
+        if (values.empty()) return failed(fillIn(t.cifWithoutLambdaFormat, {r.cifPath}));
+        if (values.size() > 1) return failed(fillIn(t.cifTooManyFormat, {r.cifPath, values[1]}));
         const std::optional<double> lambda = parseNumber(values[0]);
-        if (!lambda) return failed("Ungueltiger Wert fuer lambda: \"" + values[0] + "\" ist keine Zahl.");
+        if (!lambda) return failed(fillIn(t.notANumberFormat, {"lambda", values[0]}));
         CifReading reading = readCifFile(r.cifPath, cifBlock);
         if (!reading.crystal) return failed(reading.error);
         const CifCrystal& c = *reading.crystal;
         const double cell[6] = {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
         std::copy(cell, cell + 6, r.cell);
         r.lambda = *lambda;
-        const std::string problem = cellProblem(r.cell, r.lambda);
+        const std::string problem = cellProblem(r.cell, r.lambda, language);
         if (!problem.empty()) return failed(r.cifPath + ": " + problem);
         r.spaceGroup = c.spaceGroup;
         r.nameGroup = true;
@@ -324,18 +305,17 @@ StartRequest readValues(const std::vector<std::string>& args) {
     }
 
     if (values.size() < 7) {
-        if (r.exportRun) return failed("Fuer --export fehlen Werte: a b c alpha beta gamma lambda.");
+        if (r.exportRun) return failed(t.exportMissingValues);
         r.kind = StartRequest::Kind::usage;
         return r;
     }
     for (size_t i = 0; i < kCellValues; ++i) {
         const std::optional<double> v = parseNumber(values[i]);
-        if (!v) return failed(std::string("Ungueltiger Wert fuer ") + kValueNames[i] + ": \"" + values[i] +
-                              "\" ist keine Zahl.");
+        if (!v) return failed(fillIn(t.notANumberFormat, {kValueNames[i], values[i]}));
         (i < 6 ? r.cell[i] : r.lambda) = *v;
         r.echo.push_back(*v);
     }
-    const std::string problem = cellProblem(r.cell, r.lambda);
+    const std::string problem = cellProblem(r.cell, r.lambda, language);
     if (!problem.empty()) return failed(problem);
     r.spaceGroup = spaceGroupFromNumber(1);
     if (values.size() > kCellValues) {
@@ -344,10 +324,7 @@ StartRequest readValues(const std::vector<std::string>& args) {
         for (size_t i = kCellValues + 1; i < values.size(); ++i) group += " " + values[i];
         const bool several = values.size() > kCellValues + 1;
         if (!readSpaceGroup({values.begin() + kCellValues, values.end()}, r))
-            return failed("Unbekannte Raumgruppe: \"" + group + "\"" +
-                          (several ? " (alle Werte nach lambda als eine Raumgruppe gelesen)" : "") +
-                          ". Erlaubt sind die Nummern 1 bis 230 und Hermann-Mauguin- oder Hall-Symbole, "
-                          "z. B. P21/c, \"P 1 21/c 1\", Fm-3m, \"-P 2ybc\".");
+            return failed(fillIn(t.unknownGroupFormat, {group, several ? t.groupInSeveralValuesNote : ""}));
         const std::optional<double> number = several ? std::nullopt : parseNumber(group);
         r.echo.push_back(number ? *number : r.spaceGroup.number);
     }

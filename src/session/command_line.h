@@ -1,6 +1,6 @@
 // Reading the command line: the crystal by its values (a b c alpha beta gamma lambda [space
 // group as number or symbol, a symbol also in several values]) or from a CIF file (--cif FILE lambda), and the headless export
-// (--export DIR [--turn DEGREES] [--layer N] [--uebung]) and the camera (--kamera-mm D); with a clear German message for every value
+// (--export DIR [--turn DEGREES] [--layer N] [--uebung]) and the camera (--kamera-mm D); with a clear message (German or English) for every value
 // that cannot be used.
 #pragma once
 
@@ -30,7 +30,7 @@ struct StartRequest {
         error,  // a value or file that cannot be used: `error` says which and what is allowed
     };
     Kind kind = Kind::usage;
-    std::string error;                 // German, one sentence or two; for Kind::error
+    std::string error;                 // in the language asked for, one sentence or two; for Kind::error
     double cell[6] = {};               // a, b, c (the user's length unit); alpha, beta, gamma (degrees)
     double lambda = 0.0;               // wavelength, same unit as a, b, c
     std::vector<double> echo;          // values shown on the console, in order (at most eight)
@@ -66,11 +66,11 @@ std::optional<double> parseNumber(const std::string& text);
 // (and NaN) become 0, a number that selects no reflection conditions.
 int spaceGroupFromValue(double value);
 
-// Why the cell a b c alpha beta gamma and the wavelength cannot be used (German), or empty
+// Why the cell a b c alpha beta gamma and the wavelength cannot be used (in the language), or empty
 // when they can: lengths and wavelength positive and finite, angles strictly between 0 and
 // 180 degrees and none from 1 up to 3.2 degrees (radians typed for degrees), angles that make
 // a cell (each below the sum of the other two, all three below 360 degrees) whose volume is
 // at least 0.001 a b c, volume and reciprocal axes finite, and lambda from 1e-30 to 1e30.
-std::string cellProblem(const double cell[6], double lambda);
+std::string cellProblem(const double cell[6], double lambda, Language language = Language::german);
 
 }  // namespace weissenberg

@@ -159,9 +159,7 @@ Effects toggleExerciseMode(Session& s) {
     e.redraw = true;
     e.redrawAll = true;
     e.titles = true;
-    e.console.push_back(s.exercise.on ? "Uebung ein: einen Fleck auf einem Film anklicken und h k l eingeben "
-                                        "(Return prueft, Esc bricht ab); g: die Achse entlang der Drehachse angeben."
-                                      : "Uebung aus");
+    e.console.push_back(s.exercise.on ? userTexts(s.language).exerciseOnLine : userTexts(s.language).exerciseOffLine);
     return e;
 }
 
@@ -170,11 +168,11 @@ Effects findReflectionKey(Session& s) {
     Effects e = answerShown();
     Exercise& x = s.exercise;
     if (x.on) {
-        e.console.push_back("In der Uebung wird kein Reflex gesucht (u beendet sie).");
+        e.console.push_back(userTexts(s.language).noFindInExerciseLine);
     } else if (x.marked) {
         x.marked = false;
         x.reply.clear();
-        e.console.push_back("Markierung entfernt");
+        e.console.push_back(userTexts(s.language).markRemovedLine);
     } else {
         beginAnswer(x, AnswerKind::findReflection);
     }
@@ -185,9 +183,9 @@ Effects findReflectionKey(Session& s) {
 Effects axisKey(Session& s) {
     Effects e = answerShown();
     if (!s.exercise.on) {
-        e.console.push_back("Die Achse wird in der Uebung bestimmt (u).");
+        e.console.push_back(userTexts(s.language).axisOnlyInExerciseLine);
     } else if (!axisAlongRotationAxis(s)) {
-        s.exercise.reply = "Keine Schichtlinien: keine Gitterachse liegt entlang der Drehachse (F2: Ausgangslage).";
+        s.exercise.reply = userTexts(s.language).noLayerLinesLine;
         e.console.push_back(s.exercise.reply);
     } else {
         beginAnswer(s.exercise, AnswerKind::axisLength);
@@ -204,21 +202,21 @@ Effects answerKeyCommand(Session& s, unsigned char key) {
         case AnswerKey::submitted: {
             AnswerReply reply;
             if (kind == AnswerKind::spotIndices) {
-                reply = answerSpotIndices(x);
+                reply = answerSpotIndices(x, s.language);
             } else if (kind == AnswerKind::findReflection) {
-                reply = answerFindReflection(x);
+                reply = answerFindReflection(x, s.language);
             } else if (const std::optional<double> axis = axisAlongRotationAxis(s)) {
-                reply = answerAxisLength(x, *axis);
+                reply = answerAxisLength(x, *axis, s.language);
             } else {
                 beginAnswer(x, AnswerKind::none);
-                x.reply = "Keine Schichtlinien mehr: keine Gitterachse liegt entlang der Drehachse.";
+                x.reply = userTexts(s.language).noLayerLinesAnyMoreLine;
                 reply.text = x.reply;
             }
             e.console.push_back(reply.text);
-            if (reply.read && x.on) e.console.push_back(exerciseScore(x));
+            if (reply.read && x.on) e.console.push_back(exerciseScore(x, s.language));
             break;
         }
-        case AnswerKey::cancelled: e.console.push_back("Eingabe abgebrochen"); break;
+        case AnswerKey::cancelled: e.console.push_back(userTexts(s.language).answerCancelledLine); break;
         case AnswerKey::ignored: e.repaint = e.titles = false; break;
         default: break;
     }
@@ -537,9 +535,9 @@ bool addTurnCrossings(Session& s) {
 }
 
 std::string crossingTableFullLine(const Session& s) {
-    return "Die Reflextabelle ist voll (" + std::to_string(s.log.crossings.capacity) +
-           " Durchgaenge durch die Ewaldkugel): weitere Durchgaenge werden nicht aufgenommen; "
-           "z leert Protokoll und Tabelle.";
+    char line[300];
+    std::snprintf(line, sizeof line, userTexts(s.language).crossingTableFullFormat, s.log.crossings.capacity);
+    return line;
 }
 
 bool stepDue(const Session& s) {

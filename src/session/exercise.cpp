@@ -21,9 +21,6 @@ constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kDelete = 127;
 constexpr int kLargestIndex = 9999;  // larger indices are no reflection a film can show
 
-const char* const kIndicesHint = "Bitte drei ganze Zahlen h k l eingeben, z. B. 1 -1 0.";
-const char* const kAxisHint = "Bitte eine positive Zahl eingeben: die Achsenlaenge in Angstroem, z. B. 5,4.";
-
 // One integer: an optional sign, then digits only, at most kLargestIndex.
 std::optional<int> parseIndex(const std::string& word) {
     size_t i = word[0] == '-' || word[0] == '+' ? 1 : 0;
@@ -116,32 +113,37 @@ void beginAnswer(Exercise& e, AnswerKind kind) {
     e.reply.clear();
 }
 
-AnswerReply answerSpotIndices(Exercise& e) {
+AnswerReply answerSpotIndices(Exercise& e, Language language) {
+    const UserTexts& t = userTexts(language);
     const std::optional<MillerTriple> m = parseIndices(e.answer);
-    if (!m) return unread(e, kIndicesHint);
+    if (!m) return unread(e, t.indicesHint);
     const bool right = std::find(e.spot.accepted.begin(), e.spot.accepted.end(), *m) != e.spot.accepted.end();
-    return scored(e, right, indicesText(*m) + (right ? ": richtig" : ": falsch"));
+    return scored(e, right, indicesText(*m) + ": " + (right ? t.rightReply : t.wrongReply));
 }
 
-AnswerReply answerAxisLength(Exercise& e, double axisLength) {
+AnswerReply answerAxisLength(Exercise& e, double axisLength, Language language) {
+    const UserTexts& t = userTexts(language);
     const std::optional<double> v = parseAxisLength(e.answer);
-    if (!v) return unread(e, kAxisHint);
+    if (!v) return unread(e, t.axisHint);
     const double ratio = *v / axisLength;
     const bool right = std::fabs(ratio - 1.0) <= kAxisTolerance;
     char text[120];
-    std::snprintf(text, sizeof text, "Achse %g \u00c5: %s", *v,
-                  right ? "richtig" : ratio > 1.0 ? "falsch, zu lang" : "falsch, zu kurz");
+    std::snprintf(text, sizeof text, t.axisReplyFormat, *v,
+                  right ? t.rightReply : ratio > 1.0 ? t.tooLongReply : t.tooShortReply);
     return scored(e, right, text);
 }
 
-AnswerReply answerFindReflection(Exercise& e) {
+AnswerReply answerFindReflection(Exercise& e, Language language) {
+    const UserTexts& t = userTexts(language);
     const std::optional<MillerTriple> m = parseIndices(e.answer);
-    if (!m) return unread(e, kIndicesHint);
+    if (!m) return unread(e, t.indicesHint);
     e.marked = true;
     e.mark = *m;
     e.typing = AnswerKind::none;
     e.answer.clear();
-    e.reply = "Reflex " + indicesText(*m) + " markiert (f: Markierung weg)";
+    char text[120];
+    std::snprintf(text, sizeof text, t.markedReplyFormat, indicesText(*m).c_str());
+    e.reply = text;
     return {true, true, e.reply};
 }
 
@@ -162,20 +164,23 @@ void selectSpot(Exercise& e, int film, float x, float y, std::vector<MillerTripl
     beginAnswer(e, AnswerKind::spotIndices);
 }
 
-std::string exerciseScore(const Exercise& e) {
+std::string exerciseScore(const Exercise& e, Language language) {
     if (!e.on) return "";
-    return "Uebung: " + std::to_string(e.right) + " von " + std::to_string(e.answered) + " richtig";
+    char text[120];
+    std::snprintf(text, sizeof text, userTexts(language).scoreFormat, e.right, e.answered);
+    return text;
 }
 
-std::string answerLine(const Exercise& e) {
+std::string answerLine(const Exercise& e, Language language) {
+    const UserTexts& t = userTexts(language);
     const char* prompt = nullptr;
     switch (e.typing) {
         case AnswerKind::none: return e.reply;
-        case AnswerKind::spotIndices: prompt = "Indizes h k l des Flecks: "; break;
-        case AnswerKind::findReflection: prompt = "Reflex suchen, h k l: "; break;
-        case AnswerKind::axisLength: prompt = "Achse entlang der Drehachse in \u00c5: "; break;
+        case AnswerKind::spotIndices: prompt = t.spotPrompt; break;
+        case AnswerKind::findReflection: prompt = t.findPrompt; break;
+        case AnswerKind::axisLength: prompt = t.axisPrompt; break;
     }
-    std::string line = prompt + e.answer + "_";
+    std::string line = std::string(prompt) + e.answer + "_";
     if (!e.reply.empty()) line += "   (" + e.reply + ")";
     return line;
 }

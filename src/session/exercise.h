@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "session/user_texts.h"
+
 namespace weissenberg {
 
 // Miller indices of one reflection.
@@ -75,7 +77,7 @@ AnswerKey typeAnswerKey(Exercise& e, unsigned char key);
 // Opens an answer of the kind; what was typed before and the last reply go.
 void beginAnswer(Exercise& e, AnswerKind kind);
 
-// The result of checking a submitted answer: the reply (German) and whether it was read
+// The result of checking a submitted answer: the reply (in the language asked for) and whether it was read
 // (a bad answer leaves everything as it was, the answer open for a correction).
 struct AnswerReply {
     bool read = false;
@@ -85,14 +87,14 @@ struct AnswerReply {
 
 // Checks h k l of the selected spot: right when it names any reflection drawn on it. A read
 // answer counts in the score and closes the answer.
-AnswerReply answerSpotIndices(Exercise& e);
+AnswerReply answerSpotIndices(Exercise& e, Language language = Language::german);
 
 // Checks the axis length against the true `axisLength` (Å): right within kAxisTolerance,
 // else too long or too short. A read answer counts in the score and closes the answer.
-AnswerReply answerAxisLength(Exercise& e, double axisLength);
+AnswerReply answerAxisLength(Exercise& e, double axisLength, Language language = Language::german);
 
 // Marks the reflection the answer names; the answer closes.
-AnswerReply answerFindReflection(Exercise& e);
+AnswerReply answerFindReflection(Exercise& e, Language language = Language::german);
 
 // Exercise mode on (a fresh score, nothing selected) or off (no selection; an open answer
 // of the exercise closes). The mark of a reflection to find goes either way.
@@ -101,12 +103,12 @@ void setExerciseMode(Exercise& e, bool on);
 // A spot selected on a film: its place and the reflections drawn on it; opens its answer.
 void selectSpot(Exercise& e, int film, float x, float y, std::vector<MillerTriple> accepted);
 
-// "Uebung: 7 von 9 richtig" while exercise mode is on, else empty.
-std::string exerciseScore(const Exercise& e);
+// "Uebung: 7 von 9 richtig" ("Exercise: 7 of 9 right") while exercise mode is on, else empty.
+std::string exerciseScore(const Exercise& e, Language language = Language::german);
 
 // What the pictures show of the answer: the prompt with the text typed so far, or the last
 // reply; empty when there is neither.
-std::string answerLine(const Exercise& e);
+std::string answerLine(const Exercise& e, Language language = Language::german);
 
 // "(1 -1 0)".
 std::string indicesText(const MillerTriple& m);

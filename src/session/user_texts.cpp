@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 
 #include "session/user_texts_en.h"
 
@@ -18,6 +19,18 @@ constexpr UserTexts kGermanTexts = {
     kSavedPrefix, kNotSavedPrefix, kGreeting, kUsageBoxFormat, kUsageLineFormat, kInputErrorTitle,
     kMissingValuesLine, kCifFileLineFormat, kRangeCutFormat, kHiddenPointsFormat, kDrawnCutFormat,
     kUsageText,
+    kExerciseOnLine, kExerciseOffLine, kNoFindInExerciseLine, kMarkRemovedLine,
+    kAxisOnlyInExerciseLine, kNoLayerLinesLine, kNoLayerLinesAnyMoreLine, kAnswerCancelledLine,
+    kSpotPrompt, kFindPrompt, kAxisPrompt, kIndicesHint, kAxisHint, kRightReply, kWrongReply,
+    kTooLongReply, kTooShortReply, kAxisReplyFormat, kMarkedReplyFormat, kScoreFormat,
+    kCrossingTableFullFormat,
+    kListLastJoin, kRadiansOneFormat, kRadiansSeveralFormat,
+    kEdgeProblemFormat, kAngleProblemFormat, kLambdaProblemFormat, kNoCellFormat, kFlatCellFormat,
+    kInfiniteCellFormat, kLambdaOutOfRangeFormat, kLambdaNoDiameterFormat, kLambdaTooSmall,
+    kLambdaTooLargeFormat, kLambdaRange, kMissingOptionValueFormat, kBadLanguageFormat,
+    kBadCameraFormat, kBadTurnFormat, kBadLayerFormat, kWorksheetWithoutExport,
+    kCifWithoutLambdaFormat, kCifTooManyFormat, kNotANumberFormat, kExportMissingValues,
+    kUnknownGroupFormat, kGroupInSeveralValuesNote,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -30,6 +43,23 @@ constexpr UserTexts kEnglishTexts = {
     english::kUsageLineFormat, english::kInputErrorTitle, english::kMissingValuesLine,
     english::kCifFileLineFormat, english::kRangeCutFormat, english::kHiddenPointsFormat, english::kDrawnCutFormat,
     english::kUsageText,
+    english::kExerciseOnLine, english::kExerciseOffLine, english::kNoFindInExerciseLine,
+    english::kMarkRemovedLine, english::kAxisOnlyInExerciseLine, english::kNoLayerLinesLine,
+    english::kNoLayerLinesAnyMoreLine, english::kAnswerCancelledLine, english::kSpotPrompt,
+    english::kFindPrompt, english::kAxisPrompt, english::kIndicesHint, english::kAxisHint,
+    english::kRightReply, english::kWrongReply, english::kTooLongReply, english::kTooShortReply,
+    english::kAxisReplyFormat, english::kMarkedReplyFormat, english::kScoreFormat,
+    english::kCrossingTableFullFormat,
+    english::kListLastJoin, english::kRadiansOneFormat,
+    english::kRadiansSeveralFormat, english::kEdgeProblemFormat, english::kAngleProblemFormat,
+    english::kLambdaProblemFormat, english::kNoCellFormat, english::kFlatCellFormat,
+    english::kInfiniteCellFormat, english::kLambdaOutOfRangeFormat,
+    english::kLambdaNoDiameterFormat, english::kLambdaTooSmall, english::kLambdaTooLargeFormat,
+    english::kLambdaRange, english::kMissingOptionValueFormat, english::kBadLanguageFormat,
+    english::kBadCameraFormat, english::kBadTurnFormat, english::kBadLayerFormat,
+    english::kWorksheetWithoutExport, english::kCifWithoutLambdaFormat, english::kCifTooManyFormat,
+    english::kNotANumberFormat, english::kExportMissingValues, english::kUnknownGroupFormat,
+    english::kGroupInSeveralValuesNote,
 };
 
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");
@@ -38,6 +68,21 @@ static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one 
 
 const UserTexts& userTexts(Language language) {
     return language == Language::english ? kEnglishTexts : kGermanTexts;
+}
+
+std::string fillIn(const char* text, std::initializer_list<std::string> values) {
+    std::string out;
+    const std::string_view t(text);
+    size_t from = 0;
+    for (const std::string& value : values) {
+        const size_t at = t.find("%s", from);
+        if (at == std::string_view::npos) break;
+        out.append(t.substr(from, at - from));
+        out += value;
+        from = at + 2;
+    }
+    out.append(t.substr(from));
+    return out;
 }
 
 std::string weissenbergWindowTitle(int layer, Language language) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 namespace weissenberg {
@@ -132,6 +133,106 @@ inline constexpr const char* kDrawnCutFormat =
     "gezeichnet werden nur %zu davon (Kugeln und Strahlen), gleichmaessig ausgewaehlt, "
     "da mehr zu viel Speicher und Zeichenzeit kostet.";
 
+// The exercises (keys u, f, g and the answers typed): the console lines, the prompts of the
+// answer line, the hints for an answer that cannot be read, the replies and the score.
+inline constexpr const char* kExerciseOnLine =
+    "Uebung ein: einen Fleck auf einem Film anklicken und h k l eingeben "
+    "(Return prueft, Esc bricht ab); g: die Achse entlang der Drehachse angeben.";
+inline constexpr const char* kExerciseOffLine = "Uebung aus";
+inline constexpr const char* kNoFindInExerciseLine = "In der Uebung wird kein Reflex gesucht (u beendet sie).";
+inline constexpr const char* kMarkRemovedLine = "Markierung entfernt";
+inline constexpr const char* kAxisOnlyInExerciseLine = "Die Achse wird in der Uebung bestimmt (u).";
+inline constexpr const char* kNoLayerLinesLine =
+    "Keine Schichtlinien: keine Gitterachse liegt entlang der Drehachse (F2: Ausgangslage).";
+inline constexpr const char* kNoLayerLinesAnyMoreLine =
+    "Keine Schichtlinien mehr: keine Gitterachse liegt entlang der Drehachse.";
+inline constexpr const char* kAnswerCancelledLine = "Eingabe abgebrochen";
+inline constexpr const char* kSpotPrompt = "Indizes h k l des Flecks: ";
+inline constexpr const char* kFindPrompt = "Reflex suchen, h k l: ";
+inline constexpr const char* kAxisPrompt = "Achse entlang der Drehachse in \u00c5: ";
+inline constexpr const char* kIndicesHint = "Bitte drei ganze Zahlen h k l eingeben, z. B. 1 -1 0.";
+inline constexpr const char* kAxisHint = "Bitte eine positive Zahl eingeben: die Achsenlaenge in Angstroem, z. B. 5,4.";
+inline constexpr const char* kRightReply = "richtig";
+inline constexpr const char* kWrongReply = "falsch";
+inline constexpr const char* kTooLongReply = "falsch, zu lang";
+inline constexpr const char* kTooShortReply = "falsch, zu kurz";
+// The reply to an axis length: the number and one of the three replies above.
+inline constexpr const char* kAxisReplyFormat = "Achse %g \u00c5: %s";
+// The reply to a reflection to find: its indices "(1 -1 0)".
+inline constexpr const char* kMarkedReplyFormat = "Reflex %s markiert (f: Markierung weg)";
+// The score: right answers, answers.
+inline constexpr const char* kScoreFormat = "Uebung: %d von %d richtig";
+
+// The console line once the crossing table is full; %d is the number of rows it takes.
+inline constexpr const char* kCrossingTableFullFormat =
+    "Die Reflextabelle ist voll (%d Durchgaenge durch die Ewaldkugel): weitere Durchgaenge werden "
+    "nicht aufgenommen; z leert Protokoll und Tabelle.";
+
+// The command line's messages about values that cannot be used; every %s is filled in by
+// fillIn in the order named.
+// Joins the last two of a list: "alpha = 1, beta = 2 und gamma = 3".
+inline constexpr const char* kListLastJoin = " und ";
+// Angles that look like radians: the values as typed, then in degrees; one angle, several.
+inline constexpr const char* kRadiansOneFormat =
+    "Winkel werden in Grad angegeben: %s sieht aus wie Bogenmass (das waeren %s Grad). Winkel von 1 bis 3,2 Grad "
+    "nimmt das Programm nicht an.";
+inline constexpr const char* kRadiansSeveralFormat =
+    "Winkel werden in Grad angegeben: %s sehen aus wie Bogenmass (das waeren %s Grad). Winkel von 1 bis 3,2 Grad "
+    "nimmt das Programm nicht an.";
+// A cell edge, an angle, lambda that cannot be: the value's name and the value.
+inline constexpr const char* kEdgeProblemFormat =
+    "Ungueltiger Wert fuer %s: %s. Erlaubt sind Zellkanten groesser als 0.";
+inline constexpr const char* kAngleProblemFormat =
+    "Ungueltiger Wert fuer %s: %s. Erlaubt sind Winkel zwischen 0 und 180 Grad (beide ausgeschlossen).";
+inline constexpr const char* kLambdaProblemFormat =
+    "Ungueltiger Wert fuer lambda: %s. Erlaubt sind Wellenlaengen groesser als 0.";
+// Angles that make no cell; a cell (almost) without volume, V as a fraction of a b c; a cell
+// whose volume or reciprocal axes are no finite numbers.
+inline constexpr const char* kNoCellFormat =
+    "Die Winkel alpha = %s, beta = %s, gamma = %s ergeben keine Zelle: jeder Winkel muss kleiner sein als die "
+    "Summe der beiden anderen, und alle drei zusammen kleiner als 360 Grad.";
+inline constexpr const char* kFlatCellFormat =
+    "Die Zelle mit alpha = %s, beta = %s, gamma = %s hat (fast) kein Volumen: V = %s a b c. Erlaubt sind Zellen "
+    "mit einem Volumen von mindestens 0,001 a b c.";
+inline constexpr const char* kInfiniteCellFormat =
+    "Die Zelle mit a = %s, b = %s, c = %s hat kein endliches Volumen; erlaubt sind Zellen, deren Volumen und "
+    "reziproke Achsen endliche Zahlen groesser als 0 sind.";
+// A wavelength outside the range experiments use: the value, the cause (one of the three
+// below) and the range.
+inline constexpr const char* kLambdaOutOfRangeFormat = "Ungueltiger Wert fuer lambda: %s %s %s";
+inline constexpr const char* kLambdaNoDiameterFormat = "ist zu klein: 2/lambda = %s ist keine endliche Zahl.";
+inline constexpr const char* kLambdaTooSmall =
+    "ist zu klein: keine Beugung nutzt eine so kurze Wellenlaenge (eine andere Laengeneinheit?).";
+inline constexpr const char* kLambdaTooLargeFormat =
+    "ist zu gross: die Ewaldkugel (Durchmesser 2/lambda = %s) waere kaum groesser als das Band von 0.004, in dem "
+    "ein Punkt als auf ihr gilt.";
+inline constexpr const char* kLambdaRange =
+    "Erlaubt sind Wellenlaengen von 0.001 bis 100 Angstroem; lambda und die Zellkanten werden in Angstroem gelesen.";
+// The options' messages: an option without its value, a value that cannot be (the value as typed).
+inline constexpr const char* kMissingOptionValueFormat = "Nach %s fehlt ein Wert.";
+inline constexpr const char* kBadLanguageFormat = "Ungueltiger Wert fuer --lang: \"%s\". Erlaubt sind de und en.";
+inline constexpr const char* kBadCameraFormat =
+    "Ungueltiger Wert fuer --kamera-mm: \"%s\". Erlaubt sind Kameradurchmesser von 1 bis 1000 mm.";
+inline constexpr const char* kBadTurnFormat =
+    "Ungueltiger Wert fuer --turn: \"%s\". Erlaubt sind Drehwinkel von 0 bis 36000 Grad.";
+inline constexpr const char* kBadLayerFormat =
+    "Ungueltiger Wert fuer --layer: \"%s\". Erlaubt sind ganze Zahlen von -1000 bis 1000.";
+inline constexpr const char* kWorksheetWithoutExport =
+    "--uebung gilt nur mit --export VERZEICHNIS (ein Arbeitsblatt ohne Fenster).";
+// A CIF file's command line: lambda missing, more after lambda (the file, the first value too many).
+inline constexpr const char* kCifWithoutLambdaFormat = "Nach der CIF-Datei %s fehlt die Wellenlaenge lambda.";
+inline constexpr const char* kCifTooManyFormat =
+    "Nach der CIF-Datei %s und lambda steht \"%s\": mit einer CIF-Datei folgt auf lambda nichts mehr, die "
+    "Raumgruppe kommt aus der Datei.";
+// A value that is no number: its name, as typed.
+inline constexpr const char* kNotANumberFormat = "Ungueltiger Wert fuer %s: \"%s\" ist keine Zahl.";
+inline constexpr const char* kExportMissingValues = "Fuer --export fehlen Werte: a b c alpha beta gamma lambda.";
+// A space group not known (as typed, and the note when it stood in several values).
+inline constexpr const char* kUnknownGroupFormat =
+    "Unbekannte Raumgruppe: \"%s\"%s. Erlaubt sind die Nummern 1 bis 230 und Hermann-Mauguin- oder "
+    "Hall-Symbole, z. B. P21/c, \"P 1 21/c 1\", Fm-3m, \"-P 2ybc\".";
+inline constexpr const char* kGroupInSeveralValuesNote = " (alle Werte nach lambda als eine Raumgruppe gelesen)";
+
 // Every text above in one language.
 struct UserTexts {
     const char* mainWindowTitle;
@@ -163,10 +264,61 @@ struct UserTexts {
     const char* hiddenPointsFormat;
     const char* drawnCutFormat;
     const char* usageText;
+    const char* exerciseOnLine;
+    const char* exerciseOffLine;
+    const char* noFindInExerciseLine;
+    const char* markRemovedLine;
+    const char* axisOnlyInExerciseLine;
+    const char* noLayerLinesLine;
+    const char* noLayerLinesAnyMoreLine;
+    const char* answerCancelledLine;
+    const char* spotPrompt;
+    const char* findPrompt;
+    const char* axisPrompt;
+    const char* indicesHint;
+    const char* axisHint;
+    const char* rightReply;
+    const char* wrongReply;
+    const char* tooLongReply;
+    const char* tooShortReply;
+    const char* axisReplyFormat;
+    const char* markedReplyFormat;
+    const char* scoreFormat;
+    const char* crossingTableFullFormat;
+    const char* listLastJoin;
+    const char* radiansOneFormat;
+    const char* radiansSeveralFormat;
+    const char* edgeProblemFormat;
+    const char* angleProblemFormat;
+    const char* lambdaProblemFormat;
+    const char* noCellFormat;
+    const char* flatCellFormat;
+    const char* infiniteCellFormat;
+    const char* lambdaOutOfRangeFormat;
+    const char* lambdaNoDiameterFormat;
+    const char* lambdaTooSmall;
+    const char* lambdaTooLargeFormat;
+    const char* lambdaRange;
+    const char* missingOptionValueFormat;
+    const char* badLanguageFormat;
+    const char* badCameraFormat;
+    const char* badTurnFormat;
+    const char* badLayerFormat;
+    const char* worksheetWithoutExport;
+    const char* cifWithoutLambdaFormat;
+    const char* cifTooManyFormat;
+    const char* notANumberFormat;
+    const char* exportMissingValues;
+    const char* unknownGroupFormat;
+    const char* groupInSeveralValuesNote;
 };
 
 // The texts of a language.
 const UserTexts& userTexts(Language language);
+
+// The text with each "%s" replaced by the next of the values, in order; "%s" beyond the values
+// stay as they are, values beyond the "%s" are left out.
+std::string fillIn(const char* text, std::initializer_list<std::string> values);
 
 // "Weissenberg <layer>. Schicht" in the language.
 std::string weissenbergWindowTitle(int layer, Language language);

@@ -95,6 +95,85 @@ inline constexpr const char* kDrawnCutFormat =
     "of them are drawn (balls and rays), chosen evenly, as more would cost too much memory and "
     "drawing time.";
 
+inline constexpr const char* kExerciseOnLine =
+    "Exercise on: click a spot on a film and type h k l "
+    "(Return checks, Esc cancels); g: give the axis along the rotation axis.";
+inline constexpr const char* kExerciseOffLine = "Exercise off";
+inline constexpr const char* kNoFindInExerciseLine = "No reflection is searched in the exercise (u ends it).";
+inline constexpr const char* kMarkRemovedLine = "Mark removed";
+inline constexpr const char* kAxisOnlyInExerciseLine = "The axis is found in the exercise (u).";
+inline constexpr const char* kNoLayerLinesLine =
+    "No layer lines: no lattice axis lies along the rotation axis (F2: start position).";
+inline constexpr const char* kNoLayerLinesAnyMoreLine =
+    "No layer lines any more: no lattice axis lies along the rotation axis.";
+inline constexpr const char* kAnswerCancelledLine = "Answer cancelled";
+inline constexpr const char* kSpotPrompt = "Indices h k l of the spot: ";
+inline constexpr const char* kFindPrompt = "Find a reflection, h k l: ";
+inline constexpr const char* kAxisPrompt = "Axis along the rotation axis in \u00c5: ";
+inline constexpr const char* kIndicesHint = "Please type three integers h k l, e.g. 1 -1 0.";
+inline constexpr const char* kAxisHint = "Please type a positive number: the axis length in angstrom, e.g. 5.4.";
+inline constexpr const char* kRightReply = "right";
+inline constexpr const char* kWrongReply = "wrong";
+inline constexpr const char* kTooLongReply = "wrong, too long";
+inline constexpr const char* kTooShortReply = "wrong, too short";
+inline constexpr const char* kAxisReplyFormat = "Axis %g \u00c5: %s";
+inline constexpr const char* kMarkedReplyFormat = "Reflection %s marked (f: mark away)";
+inline constexpr const char* kScoreFormat = "Exercise: %d of %d right";
+inline constexpr const char* kCrossingTableFullFormat =
+    "The table of reflections is full (%d passes through the Ewald sphere): further passes are "
+    "not taken; z clears log and table.";
+
+inline constexpr const char* kListLastJoin = " and ";
+inline constexpr const char* kRadiansOneFormat =
+    "Angles are given in degrees: %s looks like radians (that would be %s degrees). The program takes no "
+    "angles from 1 to 3.2 degrees.";
+inline constexpr const char* kRadiansSeveralFormat =
+    "Angles are given in degrees: %s look like radians (that would be %s degrees). The program takes no "
+    "angles from 1 to 3.2 degrees.";
+inline constexpr const char* kEdgeProblemFormat = "Invalid value for %s: %s. Cell edges greater than 0 are allowed.";
+inline constexpr const char* kAngleProblemFormat =
+    "Invalid value for %s: %s. Angles between 0 and 180 degrees (both excluded) are allowed.";
+inline constexpr const char* kLambdaProblemFormat =
+    "Invalid value for lambda: %s. Wavelengths greater than 0 are allowed.";
+inline constexpr const char* kNoCellFormat =
+    "The angles alpha = %s, beta = %s, gamma = %s make no cell: each angle must be less than the sum of the "
+    "other two, and all three together less than 360 degrees.";
+inline constexpr const char* kFlatCellFormat =
+    "The cell with alpha = %s, beta = %s, gamma = %s has (almost) no volume: V = %s a b c. Cells with a volume "
+    "of at least 0.001 a b c are allowed.";
+inline constexpr const char* kInfiniteCellFormat =
+    "The cell with a = %s, b = %s, c = %s has no finite volume; cells whose volume and reciprocal axes are "
+    "finite numbers greater than 0 are allowed.";
+inline constexpr const char* kLambdaOutOfRangeFormat = "Invalid value for lambda: %s %s %s";
+inline constexpr const char* kLambdaNoDiameterFormat = "is too small: 2/lambda = %s is no finite number.";
+inline constexpr const char* kLambdaTooSmall =
+    "is too small: no diffraction uses so short a wavelength (another unit of length?).";
+inline constexpr const char* kLambdaTooLargeFormat =
+    "is too large: the Ewald sphere (diameter 2/lambda = %s) would hardly be larger than the band of 0.004 in "
+    "which a point counts as on it.";
+inline constexpr const char* kLambdaRange =
+    "Wavelengths from 0.001 to 100 angstrom are allowed; lambda and the cell edges are read in angstrom.";
+inline constexpr const char* kMissingOptionValueFormat = "A value is missing after %s.";
+inline constexpr const char* kBadLanguageFormat = "Invalid value for --lang: \"%s\". Allowed are de and en.";
+inline constexpr const char* kBadCameraFormat =
+    "Invalid value for --kamera-mm: \"%s\". Camera diameters from 1 to 1000 mm are allowed.";
+inline constexpr const char* kBadTurnFormat =
+    "Invalid value for --turn: \"%s\". Turns from 0 to 36000 degrees are allowed.";
+inline constexpr const char* kBadLayerFormat =
+    "Invalid value for --layer: \"%s\". Whole numbers from -1000 to 1000 are allowed.";
+inline constexpr const char* kWorksheetWithoutExport =
+    "--uebung works only with --export DIRECTORY (a worksheet without a window).";
+inline constexpr const char* kCifWithoutLambdaFormat = "The wavelength lambda is missing after the CIF file %s.";
+inline constexpr const char* kCifTooManyFormat =
+    "After the CIF file %s and lambda comes \"%s\": with a CIF file nothing follows lambda, the space group "
+    "comes from the file.";
+inline constexpr const char* kNotANumberFormat = "Invalid value for %s: \"%s\" is no number.";
+inline constexpr const char* kExportMissingValues = "Values are missing for --export: a b c alpha beta gamma lambda.";
+inline constexpr const char* kUnknownGroupFormat =
+    "Unknown space group: \"%s\"%s. Allowed are the numbers 1 to 230 and Hermann-Mauguin or Hall symbols, "
+    "e.g. P21/c, \"P 1 21/c 1\", Fm-3m, \"-P 2ybc\".";
+inline constexpr const char* kGroupInSeveralValuesNote = " (all values after lambda read as one space group)";
+
 }  // namespace english
 
 }  // namespace weissenberg

@@ -254,6 +254,41 @@ TEST(CommandLine, LanguageOption) {
     }
 }
 
+// With --lang en (wherever it stands) every message about a value is English, the values in
+// it as typed; a few messages of each kind, whole.
+TEST(CommandLine, EnglishMessagesAboutValues) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--lang", "en", "5", "5", "5", "1.5708", "2", "90", "1.5"},
+         "Angles are given in degrees: alpha = 1.5708 and beta = 2 look like radians (that would be 90 and "
+         "114.6 degrees). The program takes no angles from 1 to 3.2 degrees."},
+        {{"5", "5", "5", "90", "90", "90", "200", "--lang", "en"},
+         "Invalid value for lambda: 200 is too large: the Ewald sphere (diameter 2/lambda = 0.01) would hardly "
+         "be larger than the band of 0.004 in which a point counts as on it. Wavelengths from 0.001 to 100 "
+         "angstrom are allowed; lambda and the cell edges are read in angstrom."},
+        {{"5", "5", "5", "90", "90", "90", "1,5", "Q", "2", "--lang", "en"},
+         "Unknown space group: \"Q 2\" (all values after lambda read as one space group). Allowed are the "
+         "numbers 1 to 230 and Hermann-Mauguin or Hall symbols, e.g. P21/c, \"P 1 21/c 1\", Fm-3m, \"-P 2ybc\"."},
+        {{"--lang", "en", "5", "5", "5", "90", "90", "x", "1.5"}, "Invalid value for gamma: \"x\" is no number."},
+        {{"--lang", "en", "--turn", "-1"},
+         "Invalid value for --turn: \"-1\". Turns from 0 to 36000 degrees are allowed."},
+        {{"--lang", "en", "a.cif"}, "The wavelength lambda is missing after the CIF file a.cif."},
+        {{"--lang", "en", "--export"}, "A value is missing after --export."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const StartRequest r = read(c.args);
+        EXPECT_EQ(r.kind, StartRequest::Kind::error);
+        EXPECT_EQ(r.error, c.error);
+    }
+    const double flat[6] = {5, 5, 5, 60, 60, 119.99999};
+    EXPECT_EQ(cellProblem(flat, 1.5, Language::english),
+              "The cell with alpha = 60, beta = 60, gamma = 120 has (almost) no volume: V = 0.00048 a b c. Cells "
+              "with a volume of at least 0.001 a b c are allowed.");
+}
+
 // Both languages' menus hand on the same command values in the same order.
 TEST(UserTexts, MenusOfBothLanguagesMatch) {
     const UserTexts &de = userTexts(Language::german), &en = userTexts(Language::english);

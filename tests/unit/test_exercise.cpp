@@ -236,3 +236,34 @@ TEST(Exercise, FindsAReflectionOutsideExerciseMode) {
     keyCommand(s, 'f', false);
     EXPECT_EQ(s.exercise.typing, AnswerKind::none);
 }
+
+// In English the exercise speaks English throughout: the keys' lines, the prompt, the hint for
+// an unreadable answer, the replies and the score; every step's first console line (or, with
+// none, the answer line) is compared whole.
+TEST(Exercise, SpeaksEnglishWhenAskedTo) {
+    Session s = newSession(makeCrystal(5, 6, 7, 90, 90, 90, 1), 1.5418);
+    s.language = Language::english;
+    const auto firstLine = [&](const Effects& fx) { return fx.console.empty() ? answerLine(s.exercise, s.language) : fx.console[0]; };
+    EXPECT_EQ(firstLine(keyCommand(s, 'g', false)), "The axis is found in the exercise (u).");
+    EXPECT_EQ(firstLine(keyCommand(s, 'f', false)), "Find a reflection, h k l: _");
+    EXPECT_EQ(firstLine(typeAndReturn(s, "1 2 3")), "Reflection (1 2 3) marked (f: mark away)");
+    EXPECT_EQ(firstLine(keyCommand(s, 'f', false)), "Mark removed");
+    EXPECT_EQ(firstLine(keyCommand(s, 'u', false)).rfind("Exercise on: click a spot", 0), 0u);
+    EXPECT_EQ(firstLine(keyCommand(s, 'f', false)), "No reflection is searched in the exercise (u ends it).");
+    selectSpot(s.exercise, 2, 0.1f, 0.2f, {{1, 0, 0}});
+    EXPECT_EQ(answerLine(s.exercise, s.language), "Indices h k l of the spot: _");
+    const Effects right = typeAndReturn(s, "1 0 0");
+    ASSERT_EQ(right.console.size(), 2u);
+    EXPECT_EQ(right.console[0], "(1 0 0): right");
+    EXPECT_EQ(right.console[1], "Exercise: 1 of 1 right");
+    selectSpot(s.exercise, 2, 0.1f, 0.2f, {{1, 0, 0}});
+    EXPECT_EQ(firstLine(typeAndReturn(s, "0 0 1")), "(0 0 1): wrong");
+    selectSpot(s.exercise, 2, 0.1f, 0.2f, {{1, 0, 0}});
+    EXPECT_EQ(firstLine(typeAndReturn(s, "one")), "Please type three integers h k l, e.g. 1 -1 0.");
+    EXPECT_EQ(firstLine(keyCommand(s, kEscape, false)), "Answer cancelled");
+    keyCommand(s, 'g', false);
+    EXPECT_EQ(answerLine(s.exercise, s.language), "Axis along the rotation axis in \u00c5: _");
+    EXPECT_EQ(firstLine(typeAndReturn(s, "7.5")), "Axis 7.5 \u00c5: wrong, too long");
+    EXPECT_EQ(exerciseScore(s.exercise, s.language), "Exercise: 1 of 3 right");
+    EXPECT_EQ(firstLine(keyCommand(s, 'u', false)), "Exercise off");
+}

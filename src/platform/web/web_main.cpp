@@ -182,9 +182,15 @@ extern "C" {
 
 // Reads the start values (one argument a line, as the desktop's command line takes them)
 // and starts the program with them. 0: started; 1: a value the program cannot use (its
-// German message on the console and in a dialog); the running crystal, if any, stays.
+// message, in the page's language, on the console and in a dialog); the running crystal, if
+// any, stays.
 EMSCRIPTEN_KEEPALIVE int wbStart(const char* argumentLines) {
-    StartRequest request = readStartRequest(splitLines(argumentLines));
+    std::vector<std::string> args = splitLines(argumentLines);
+    if (web.language == Language::english) {  // the messages about values in the page's language
+        args.push_back("--lang");
+        args.push_back("en");
+    }
+    StartRequest request = readStartRequest(args);
     const UserTexts& texts = userTexts(web.language);
     if (request.kind != StartRequest::Kind::run) {
         const std::string message = request.kind == StartRequest::Kind::error ? request.error : texts.missingValuesLine;
