@@ -26,7 +26,7 @@ const SystemRange kSystemRanges[] = {
 // What a lattice asks of the cell: lengths (0 a, 1 b, 2 c) that must be equal, angles
 // (0 alpha, 1 beta, 2 gamma) with a fixed value, angles that must equal alpha.
 struct Demand {
-    const char* name;  // the system as the console names it, with what it asks
+    LatticeDemand kind;
     std::vector<std::pair<int, int>> equalLengths;
     std::vector<std::pair<int, double>> fixedAngles;
     bool anglesEqual;
@@ -35,32 +35,28 @@ struct Demand {
 Demand demandOf(const LatticeSetting& s) {
     switch (s.system) {
         case CrystalSystem::monoclinic: {
-            static const char* const names[3] = {"monoklin, Achse a: beta = gamma = 90 Grad",
-                                                 "monoklin, Achse b: alpha = gamma = 90 Grad",
-                                                 "monoklin, Achse c: alpha = beta = 90 Grad"};
-            if (s.uniqueAxis < 0 || s.uniqueAxis > 2) return {"", {}, {}, false};
+            static const LatticeDemand kinds[3] = {LatticeDemand::monoclinicA, LatticeDemand::monoclinicB,
+                                                   LatticeDemand::monoclinicC};
+            if (s.uniqueAxis < 0 || s.uniqueAxis > 2) return {LatticeDemand::none, {}, {}, false};
             std::vector<std::pair<int, double>> right;
             for (int i = 0; i < 3; ++i)
                 if (i != s.uniqueAxis) right.push_back({i, 90.0});
-            return {names[s.uniqueAxis], {}, right, false};
+            return {kinds[s.uniqueAxis], {}, right, false};
         }
         case CrystalSystem::orthorhombic:
-            return {"orthorhombisch: alpha = beta = gamma = 90 Grad", {}, {{0, 90}, {1, 90}, {2, 90}}, false};
+            return {LatticeDemand::orthorhombic, {}, {{0, 90}, {1, 90}, {2, 90}}, false};
         case CrystalSystem::tetragonal:
-            return {"tetragonal: a = b, alpha = beta = gamma = 90 Grad", {{0, 1}}, {{0, 90}, {1, 90}, {2, 90}}, false};
+            return {LatticeDemand::tetragonal, {{0, 1}}, {{0, 90}, {1, 90}, {2, 90}}, false};
         case CrystalSystem::trigonal:
             if (s.rhombohedralAxes)
-                return {"trigonal, rhomboedrische Achsen: a = b = c, alpha = beta = gamma", {{0, 1}, {0, 2}}, {}, true};
-            return {"trigonal: a = b, alpha = beta = 90 Grad, gamma = 120 Grad", {{0, 1}}, {{0, 90}, {1, 90}, {2, 120}},
-                    false};
+                return {LatticeDemand::rhombohedral, {{0, 1}, {0, 2}}, {}, true};
+            return {LatticeDemand::trigonal, {{0, 1}}, {{0, 90}, {1, 90}, {2, 120}}, false};
         case CrystalSystem::hexagonal:
-            return {"hexagonal: a = b, alpha = beta = 90 Grad, gamma = 120 Grad", {{0, 1}}, {{0, 90}, {1, 90}, {2, 120}},
-                    false};
+            return {LatticeDemand::hexagonal, {{0, 1}}, {{0, 90}, {1, 90}, {2, 120}}, false};
         case CrystalSystem::cubic:
-            return {"kubisch: a = b = c, alpha = beta = gamma = 90 Grad", {{0, 1}, {0, 2}}, {{0, 90}, {1, 90}, {2, 90}},
-                    false};
+            return {LatticeDemand::cubic, {{0, 1}, {0, 2}}, {{0, 90}, {1, 90}, {2, 90}}, false};
         default:
-            return {"", {}, {}, false};
+            return {LatticeDemand::none, {}, {}, false};
     }
 }
 
@@ -119,16 +115,14 @@ LatticeSetting latticeSettingOf(const SpaceGroupChoice& group) {
     return s;
 }
 
-std::string latticeMismatchLine(const LatticeSetting& setting, const std::string& groupName, const double cell[6]) {
+LatticeDemand unmetLatticeDemand(const LatticeSetting& setting, const double cell[6]) {
     const Demand d = demandOf(setting);
-    if (d.name[0] == '\0') return "";
+    if (d.kind == LatticeDemand::none) return LatticeDemand::none;
     bool fits = true;
     for (const auto& [i, j] : d.equalLengths) fits = fits && sameLength(cell[i], cell[j]);
     for (const auto& [i, value] : d.fixedAngles) fits = fits && sameAngle(cell[3 + i], value);
     if (d.anglesEqual) fits = fits && sameAngle(cell[4], cell[3]) && sameAngle(cell[5], cell[3]);
-    if (fits) return "";
-    return "Warnung: Die Zelle passt nicht zum Gitter der Raumgruppe " + groupName + " (" + d.name +
-           "); gerechnet wird mit der Zelle wie angegeben.";
+    return fits ? LatticeDemand::none : d.kind;
 }
 
 }  // namespace weissenberg

@@ -1,8 +1,6 @@
 // The crystal system of a space group, the cell it asks for (equal lengths, right or equal
-// angles) and the console's warning when a cell does not fit the group's lattice.
+// angles) and which of that a cell does not meet.
 #pragma once
-
-#include <string>
 
 #include "model/space_group.h"
 
@@ -28,9 +26,14 @@ LatticeSetting latticeSettingOf(const SpaceGroupChoice& group);
 constexpr double kLatticeLengthTolerance = 1e-3;
 constexpr double kLatticeAngleTolerance = 0.1;
 
-// One German console line when the cell a b c alpha beta gamma (lengths, degrees) does not
-// fit the lattice the setting asks for, naming the group as `groupName` and what its system
-// asks; empty when it fits or nothing is asked.
-std::string latticeMismatchLine(const LatticeSetting& setting, const std::string& groupName, const double cell[6]);
+// What a lattice asks of the cell, by system (and unique axis or axes); the user's texts name
+// each in this order (latticeDemandNames).
+enum class LatticeDemand {
+    none, monoclinicA, monoclinicB, monoclinicC, orthorhombic, tetragonal, rhombohedral, trigonal, hexagonal, cubic,
+};
+
+// The demand the cell a b c alpha beta gamma (lengths, degrees) does not meet; none when it
+// fits or nothing is asked. The console's warning is latticeMismatchLine (session/start.h).
+LatticeDemand unmetLatticeDemand(const LatticeSetting& setting, const double cell[6]);
 
 }  // namespace weissenberg

@@ -8,10 +8,17 @@
 #include <optional>
 #include <vector>
 
-#include "model/lattice_system.h"
 #include "session/commands.h"
 
 namespace weissenberg {
+
+std::string latticeMismatchLine(const LatticeSetting& setting, const std::string& groupName, const double cell[6],
+                                Language language) {
+    const LatticeDemand unmet = unmetLatticeDemand(setting, cell);
+    if (unmet == LatticeDemand::none) return "";
+    const UserTexts& t = userTexts(language);
+    return fillIn(t.latticeMismatchFormat, {groupName, t.latticeDemandNames[static_cast<int>(unmet) - 1]});
+}
 
 StartedSession startSession(const StartRequest& request) {
     StartedSession started;
@@ -27,7 +34,9 @@ StartedSession startSession(const StartRequest& request) {
     if (request.cif) lines.insert(lines.end(), request.cif->notes.begin(), request.cif->notes.end());
     const SpaceGroupChoice& group = request.spaceGroup;
     const std::string misfit = latticeMismatchLine(
-        latticeSettingOf(group), group.hm.empty() ? "Nr. " + std::to_string(group.number) : group.hm, request.cell);
+        latticeSettingOf(group),
+        group.hm.empty() ? userTexts(request.language).groupNumberPrefix + std::to_string(group.number) : group.hm,
+        request.cell, request.language);
     if (!misfit.empty()) lines.push_back(misfit);
 
     const double* cell = request.cell;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/lattice_system.h"
 #include "session/command_line.h"
 #include "session/session.h"
 
@@ -17,6 +18,12 @@ struct StartedSession {
     Session session;
     std::vector<std::string> console;  // lines without the newline
 };
+
+// The warning when the cell a b c alpha beta gamma (lengths, degrees) does not fit the lattice
+// the setting asks for, naming the group as `groupName` and what its lattice asks; empty when
+// it fits or nothing is asked.
+std::string latticeMismatchLine(const LatticeSetting& setting, const std::string& groupName, const double cell[6],
+                                Language language = Language::german);
 
 // The session of a request of kind run.
 StartedSession startSession(const StartRequest& request);

@@ -31,6 +31,7 @@ constexpr UserTexts kGermanTexts = {
     kBadCameraFormat, kBadTurnFormat, kBadLayerFormat, kWorksheetWithoutExport,
     kCifWithoutLambdaFormat, kCifTooManyFormat, kNotANumberFormat, kExportMissingValues,
     kUnknownGroupFormat, kGroupInSeveralValuesNote,
+    kLatticeMismatchFormat, kLatticeDemandNames, kGroupNumberPrefix,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -59,10 +60,13 @@ constexpr UserTexts kEnglishTexts = {
     english::kBadCameraFormat, english::kBadTurnFormat, english::kBadLayerFormat,
     english::kWorksheetWithoutExport, english::kCifWithoutLambdaFormat, english::kCifTooManyFormat,
     english::kNotANumberFormat, english::kExportMissingValues, english::kUnknownGroupFormat,
-    english::kGroupInSeveralValuesNote,
+    english::kGroupInSeveralValuesNote, english::kLatticeMismatchFormat, english::kLatticeDemandNames,
+    english::kGroupNumberPrefix,
 };
 
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");
+static_assert(std::size(kLatticeDemandNames) == 9 && std::size(english::kLatticeDemandNames) == 9,
+              "one name per lattice demand");
 
 }  // namespace
 

@@ -233,6 +233,24 @@ inline constexpr const char* kUnknownGroupFormat =
     "Hall-Symbole, z. B. P21/c, \"P 1 21/c 1\", Fm-3m, \"-P 2ybc\".";
 inline constexpr const char* kGroupInSeveralValuesNote = " (alle Werte nach lambda als eine Raumgruppe gelesen)";
 
+// The start's warning about a cell that does not fit its group's lattice: the group, and what
+// its lattice asks (one of the names below, in the order of LatticeDemand after none). A group
+// known by its number only is named "Nr. <number>".
+inline constexpr const char* kLatticeMismatchFormat =
+    "Warnung: Die Zelle passt nicht zum Gitter der Raumgruppe %s (%s); gerechnet wird mit der Zelle wie angegeben.";
+inline constexpr const char* kLatticeDemandNames[] = {
+    "monoklin, Achse a: beta = gamma = 90 Grad",
+    "monoklin, Achse b: alpha = gamma = 90 Grad",
+    "monoklin, Achse c: alpha = beta = 90 Grad",
+    "orthorhombisch: alpha = beta = gamma = 90 Grad",
+    "tetragonal: a = b, alpha = beta = gamma = 90 Grad",
+    "trigonal, rhomboedrische Achsen: a = b = c, alpha = beta = gamma",
+    "trigonal: a = b, alpha = beta = 90 Grad, gamma = 120 Grad",
+    "hexagonal: a = b, alpha = beta = 90 Grad, gamma = 120 Grad",
+    "kubisch: a = b = c, alpha = beta = gamma = 90 Grad",
+};
+inline constexpr const char* kGroupNumberPrefix = "Nr. ";
+
 // Every text above in one language.
 struct UserTexts {
     const char* mainWindowTitle;
@@ -311,6 +329,9 @@ struct UserTexts {
     const char* exportMissingValues;
     const char* unknownGroupFormat;
     const char* groupInSeveralValuesNote;
+    const char* latticeMismatchFormat;
+    const char* const* latticeDemandNames;  // nine, as kLatticeDemandNames
+    const char* groupNumberPrefix;
 };
 
 // The texts of a language.

@@ -174,6 +174,21 @@ inline constexpr const char* kUnknownGroupFormat =
     "e.g. P21/c, \"P 1 21/c 1\", Fm-3m, \"-P 2ybc\".";
 inline constexpr const char* kGroupInSeveralValuesNote = " (all values after lambda read as one space group)";
 
+inline constexpr const char* kLatticeMismatchFormat =
+    "Warning: the cell does not fit the lattice of the space group %s (%s); the cell is used as given.";
+inline constexpr const char* kLatticeDemandNames[] = {
+    "monoclinic, axis a: beta = gamma = 90 degrees",
+    "monoclinic, axis b: alpha = gamma = 90 degrees",
+    "monoclinic, axis c: alpha = beta = 90 degrees",
+    "orthorhombic: alpha = beta = gamma = 90 degrees",
+    "tetragonal: a = b, alpha = beta = gamma = 90 degrees",
+    "trigonal, rhombohedral axes: a = b = c, alpha = beta = gamma",
+    "trigonal: a = b, alpha = beta = 90 degrees, gamma = 120 degrees",
+    "hexagonal: a = b, alpha = beta = 90 degrees, gamma = 120 degrees",
+    "cubic: a = b = c, alpha = beta = gamma = 90 degrees",
+};
+inline constexpr const char* kGroupNumberPrefix = "No. ";
+
 }  // namespace english
 
 }  // namespace weissenberg

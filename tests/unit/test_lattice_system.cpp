@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/lattice_system.h"
+#include "session/start.h"
 
 using namespace weissenberg;
 
