@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -28,8 +29,8 @@ namespace {
 
 constexpr double kProgressSeconds = 2.0;  // between two progress lines
 
-void fail(const std::string& text) {
-    std::printf("Export fehlgeschlagen: %s\n", text.c_str());
+void fail(const UserTexts& t, const std::string& text) {
+    std::printf("%s%s\n", t.exportFailedPrefix, text.c_str());
     std::fflush(stdout);
 }
 
@@ -55,21 +56,24 @@ std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, con
 
 int runExport(Session session, const ExportOptions& options) {
     Session& s = session;
+    const UserTexts& t = userTexts(s.language);
     if (!std::isfinite(options.turnDegrees) || options.turnDegrees < 0) {
-        fail("der Drehwinkel muss eine Zahl ab 0 sein.");
+        fail(t, t.exportBadTurn);
         return 1;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dir, ec);
     if (ec || !std::filesystem::is_directory(options.dir, ec)) {
         const int reason = ec ? ec.value() : ENOTDIR;
-        fail("das Verzeichnis \u201e" + options.dir + "\u201c kann nicht angelegt werden: " + fileErrorText(reason));
+        // In English the system's own words say why; in German the program's, the system's after them.
+        const std::string why = s.language == Language::english ? std::strerror(reason) : fileErrorText(reason);
+        fail(t, fillIn(t.exportNoDirectoryFormat, {options.dir, why}));
         return 1;
     }
     OffscreenGl gl;
     std::string error;
     if (!gl.open(kExportPictureSize, kExportPictureSize, &error)) {
-        fail(error);
+        fail(t, error);
         return 1;
     }
 
@@ -87,9 +91,8 @@ int runExport(Session session, const ExportOptions& options) {
     }
 
     const long steps = std::lround(options.turnDegrees / kSpinDegrees);
-    std::printf("Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n",
-                options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps, options.layer,
-                options.exercise ? ", als Arbeitsblatt" : "");
+    std::printf(t.exportStartFormat, options.dir.c_str(), static_cast<double>(steps) * kSpinDegrees, steps,
+                options.layer, options.exercise ? t.exportWorksheetNote : "");
     // The main window's picture at the start, then one spin step and one picture after another.
     const auto scanLogAndSay = [&s] {
         const std::string text = scanAndLog(s);
@@ -141,7 +144,7 @@ int runExport(Session session, const ExportOptions& options) {
     // The set replaces the old one in DIR all at once or not at all.
     for (const FileToSave& file : files)
         if (file.bytes.empty()) {
-            fail("das Bild \u201e" + (std::filesystem::path(options.dir) / file.suffix).string() + "\u201c ist leer.");
+            fail(t, fillIn(t.exportEmptyPictureFormat, {(std::filesystem::path(options.dir) / file.suffix).string()}));
             return 1;
         }
     files.push_back(std::move(logFile));
@@ -152,11 +155,11 @@ int runExport(Session session, const ExportOptions& options) {
     };
     files.push_back(std::move(crossingFile));
     if (!replaceFileSet(options.dir, files, &error)) {
-        fail(error);
+        fail(t, error);
         return 1;
     }
     for (const FileToSave& file : files)
-        std::printf("Geschrieben: %s\n", (std::filesystem::path(options.dir) / file.suffix).string().c_str());
+        std::printf("%s%s\n", t.exportWrittenPrefix, (std::filesystem::path(options.dir) / file.suffix).string().c_str());
     std::fflush(stdout);
     return 0;
 }

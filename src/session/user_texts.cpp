@@ -32,6 +32,8 @@ constexpr UserTexts kGermanTexts = {
     kCifWithoutLambdaFormat, kCifTooManyFormat, kNotANumberFormat, kExportMissingValues,
     kUnknownGroupFormat, kGroupInSeveralValuesNote,
     kLatticeMismatchFormat, kLatticeDemandNames, kGroupNumberPrefix,
+    kExportFailedPrefix, kExportBadTurn, kExportNoDirectoryFormat, kExportEmptyPictureFormat,
+    kExportStartFormat, kExportWorksheetNote, kExportWrittenPrefix,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -61,7 +63,9 @@ constexpr UserTexts kEnglishTexts = {
     english::kWorksheetWithoutExport, english::kCifWithoutLambdaFormat, english::kCifTooManyFormat,
     english::kNotANumberFormat, english::kExportMissingValues, english::kUnknownGroupFormat,
     english::kGroupInSeveralValuesNote, english::kLatticeMismatchFormat, english::kLatticeDemandNames,
-    english::kGroupNumberPrefix,
+    english::kGroupNumberPrefix, english::kExportFailedPrefix, english::kExportBadTurn,
+    english::kExportNoDirectoryFormat, english::kExportEmptyPictureFormat, english::kExportStartFormat,
+    english::kExportWorksheetNote, english::kExportWrittenPrefix,
 };
 
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");

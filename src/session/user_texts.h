@@ -251,6 +251,17 @@ inline constexpr const char* kLatticeDemandNames[] = {
 };
 inline constexpr const char* kGroupNumberPrefix = "Nr. ";
 
+// The headless export's console lines: a failure (the prefix, then why), what is done (printf's
+// format with the directory, the degrees turned, the steps, the layer and the worksheet note),
+// each file written. The reasons of a file that cannot be written come from the model, German.
+inline constexpr const char* kExportFailedPrefix = "Export fehlgeschlagen: ";
+inline constexpr const char* kExportBadTurn = "der Drehwinkel muss eine Zahl ab 0 sein.";
+inline constexpr const char* kExportNoDirectoryFormat = "das Verzeichnis \u201e%s\u201c kann nicht angelegt werden: %s";
+inline constexpr const char* kExportEmptyPictureFormat = "das Bild \u201e%s\u201c ist leer.";
+inline constexpr const char* kExportStartFormat = "Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n";
+inline constexpr const char* kExportWorksheetNote = ", als Arbeitsblatt";
+inline constexpr const char* kExportWrittenPrefix = "Geschrieben: ";
+
 // Every text above in one language.
 struct UserTexts {
     const char* mainWindowTitle;
@@ -332,6 +343,13 @@ struct UserTexts {
     const char* latticeMismatchFormat;
     const char* const* latticeDemandNames;  // nine, as kLatticeDemandNames
     const char* groupNumberPrefix;
+    const char* exportFailedPrefix;
+    const char* exportBadTurn;
+    const char* exportNoDirectoryFormat;
+    const char* exportEmptyPictureFormat;
+    const char* exportStartFormat;  // printf's format, as above
+    const char* exportWorksheetNote;
+    const char* exportWrittenPrefix;
 };
 
 // The texts of a language.

@@ -189,6 +189,14 @@ inline constexpr const char* kLatticeDemandNames[] = {
 };
 inline constexpr const char* kGroupNumberPrefix = "No. ";
 
+inline constexpr const char* kExportFailedPrefix = "Export failed: ";
+inline constexpr const char* kExportBadTurn = "the turn must be a number from 0 up.";
+inline constexpr const char* kExportNoDirectoryFormat = "the directory \u201c%s\u201d cannot be made: %s";
+inline constexpr const char* kExportEmptyPictureFormat = "the picture \u201c%s\u201d is empty.";
+inline constexpr const char* kExportStartFormat = "Export to %s: turn of %f degrees in %ld steps, Weissenberg layer %d%s\n";
+inline constexpr const char* kExportWorksheetNote = ", as a worksheet";
+inline constexpr const char* kExportWrittenPrefix = "Written: ";
+
 }  // namespace english
 
 }  // namespace weissenberg

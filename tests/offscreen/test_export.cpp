@@ -179,6 +179,34 @@ TEST(Export, ErrorsEndWithStatusOneAndWriteNothing) {
     fs::remove_all(base.parent_path());
 }
 
+// In English the export's own lines are English: what is done, each file written, a failure.
+TEST(Export, SpeaksEnglishWhenAskedTo) {
+    const fs::path base = freshDir("english");
+    Session s = startCrystal();
+    s.language = Language::english;
+    ExportOptions options;
+    options.dir = (base / "set").string();
+    options.turnDegrees = 0;
+    options.exercise = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runExport(s, options), 0);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Export to " + options.dir + ": turn of 0.000000 degrees in 0 steps, Weissenberg layer 0, "
+                        "as a worksheet\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Written: " + (fs::path(options.dir) / kExportLogFile).string() + "\n"), std::string::npos) << said;
+    std::ofstream(base / "file") << "no directory";
+    options.dir = (base / "file" / "below").string();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runExport(s, options), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Export failed: the directory \u201c" + options.dir +
+                                                           "\u201d cannot be made: ",
+                                                           0),
+              0u);
+    fs::remove_all(base.parent_path());
+}
+
 // The intensity look in the pictures: NaCl's films after the same turn, drawn with spots sized
 // by |F| (its strong all-even reflections up to 8 pixels, its weak all-odd ones small), cover
 // more of the film than the usual 3-pixel spots, and the main view changes too.
