@@ -185,8 +185,15 @@ const page = {
   state() { return JSON.parse(Module.UTF8ToString(Module._wbState())); },
 };
 
+// The language the address asks for (lang=en among its parts), read without decoding it, so
+// that also an address that cannot be read keeps its language.
+function addressLanguage() {
+  return /(?:^|&)lang=en(?:&|$)/.test(window.location.search.slice(1)) ? 'en' : 'de';
+}
+
 window.Module = {
   page,
+  arguments: ['--lang', addressLanguage()],   // the program's greeting in the page's language
   canvas: $('#main-view'),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),   // the program's standard error: a fault
@@ -320,8 +327,14 @@ function startFromAddress() {
   } catch (error) {
     if (!(error instanceof URIError)) throw error;
     const shown = raw.length > 80 ? `${raw.slice(0, 80)}...` : raw;
-    page.console(`Die Adresse "?${shown}" ist nicht lesbar (ein "%" ohne zwei Hexadezimalziffern danach `
-      + 'oder ein ungueltiges Zeichen); es wird der Startkristall gezeigt.');
+    if (addressLanguage() === 'en') {
+      setLanguage('en');
+      page.console(`The address "?${shown}" cannot be read (a "%" without two hexadecimal digits after it `
+        + 'or an invalid character); the start crystal is shown.');
+    } else {
+      page.console(`Die Adresse "?${shown}" ist nicht lesbar (ein "%" ohne zwei Hexadezimalziffern danach `
+        + 'oder ein ungueltiges Zeichen); es wird der Startkristall gezeigt.');
+    }
     start(formValues());
     return;
   }
@@ -337,9 +350,13 @@ function startFromAddress() {
   START_VALUES.forEach((name, i) => { form.elements[name].value = values[i] ?? ''; });
   const atomsFile = named.get(ATOMS_FROM) ?? '';
   if (start(values.filter((v, i) => i < 7 || v !== ''), atomsFile) && atomsFile) {
-    page.console(`Die Atome kamen aus der Datei ${atomsFile}, die die Adresse nicht mitnehmen kann: `
-      + 'gezeigt werden Zelle, Wellenlaenge und Raumgruppe ohne die Atome (keine Intensitaeten). '
-      + `Mit der Datei unter "oder CIF-Datei" und "Starten" kommen die Atome dazu.`);
+    page.console(language === 'en'
+      ? `The atoms came from the file ${atomsFile}, which the address cannot carry: cell, wavelength and `
+        + 'space group are shown without the atoms (no intensities). With the file under "or CIF file" and '
+        + '"Start" the atoms come too.'
+      : `Die Atome kamen aus der Datei ${atomsFile}, die die Adresse nicht mitnehmen kann: `
+        + 'gezeigt werden Zelle, Wellenlaenge und Raumgruppe ohne die Atome (keine Intensitaeten). '
+        + `Mit der Datei unter "oder CIF-Datei" und "Starten" kommen die Atome dazu.`);
   }
 }
 

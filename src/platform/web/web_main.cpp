@@ -404,7 +404,11 @@ EMSCRIPTEN_KEEPALIVE double wbBenchmark(int steps, int sphere) {
 
 using namespace weissenberg;
 
-int main() {
+// The page hands on --lang en when its address asks for English, so that the greeting and a
+// browser without WebGL are already in the page's language.
+int main(int argc, char** argv) {
+    web.language = requestedLanguage(std::vector<std::string>(argv + 1, argv + argc));
+    web.session.language = web.language;
     const struct {
         ViewKind which;
         bool depth, antialias;
@@ -414,11 +418,14 @@ int main() {
         v.kind = c.which;
         v.context = createContext(kCanvasSelectors[static_cast<int>(c.which)], c.depth, c.antialias);
         if (v.context <= 0) {
-            pageMessage("Fehler", "Dieser Browser kann kein WebGL: die Bilder koennen nicht gezeigt werden.");
+            const bool english = web.language == Language::english;
+            pageMessage(english ? "Error" : "Fehler",
+                        english ? "This browser has no WebGL: the pictures cannot be shown."
+                                : "Dieser Browser kann kein WebGL: die Bilder koennen nicht gezeigt werden.");
             return 1;
         }
     }
-    pageConsole("Hallo!");
+    pageConsole(userTexts(web.language).greeting);
     // The page's script takes over: it reads the start values and runs the animation frames.
     pageReady();
     return 0;
