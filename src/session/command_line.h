@@ -1,7 +1,7 @@
 // Reading the command line: the crystal by its values (a b c alpha beta gamma lambda [space
 // group as number or symbol, a symbol also in several values]) or from a CIF file (--cif FILE lambda), and the headless export
-// (--export DIR [--turn DEGREES] [--layer N] [--uebung]) and the camera (--kamera-mm D); with a clear message (German or English) for every value
-// that cannot be used.
+// (--export DIR [--turn DEGREES] [--layer N] [--uebung]) and the camera (--kamera-mm D); with
+// a clear message (German or English) for every value that cannot be used.
 #pragma once
 
 #include <optional>

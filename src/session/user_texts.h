@@ -1,8 +1,9 @@
 // The German texts every front end shows the same way: the windows' titles, the names of the
 // files saved, the help box and the pop-up menu's entries (also the web page's button row),
 // each entry with the command value it hands on, the films' legend and labels, the console
-// lines of the commands; and the table (UserTexts) through which the program reads them in
-// the language chosen. The English texts are in user_texts_en.h.
+// lines of the commands and of the exercises, the command line's messages about values, the
+// start's lattice warning and the headless export's lines; and the table (UserTexts) through
+// which the program reads them in the language chosen. The English texts are in user_texts_en.h.
 #pragma once
 
 #include <cstddef>
@@ -258,7 +259,8 @@ inline constexpr const char* kExportFailedPrefix = "Export fehlgeschlagen: ";
 inline constexpr const char* kExportBadTurn = "der Drehwinkel muss eine Zahl ab 0 sein.";
 inline constexpr const char* kExportNoDirectoryFormat = "das Verzeichnis \u201e%s\u201c kann nicht angelegt werden: %s";
 inline constexpr const char* kExportEmptyPictureFormat = "das Bild \u201e%s\u201c ist leer.";
-inline constexpr const char* kExportStartFormat = "Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n";
+inline constexpr const char* kExportStartFormat =
+    "Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n";
 inline constexpr const char* kExportWorksheetNote = ", als Arbeitsblatt";
 inline constexpr const char* kExportWrittenPrefix = "Geschrieben: ";
 

@@ -243,7 +243,9 @@ TEST(Exercise, FindsAReflectionOutsideExerciseMode) {
 TEST(Exercise, SpeaksEnglishWhenAskedTo) {
     Session s = newSession(makeCrystal(5, 6, 7, 90, 90, 90, 1), 1.5418);
     s.language = Language::english;
-    const auto firstLine = [&](const Effects& fx) { return fx.console.empty() ? answerLine(s.exercise, s.language) : fx.console[0]; };
+    const auto firstLine = [&](const Effects& fx) {
+        return fx.console.empty() ? answerLine(s.exercise, s.language) : fx.console[0];
+    };
     EXPECT_EQ(firstLine(keyCommand(s, 'g', false)), "The axis is found in the exercise (u).");
     EXPECT_EQ(firstLine(keyCommand(s, 'f', false)), "Find a reflection, h k l: _");
     EXPECT_EQ(firstLine(typeAndReturn(s, "1 2 3")), "Reflection (1 2 3) marked (f: mark away)");

@@ -98,7 +98,8 @@ TEST(Start, ConsoleLinesInEnglish) {
               "reflections, so they are hidden at the start. F1 shows them.");
     const StartedSession cut = startSession(readStartRequest({"1e30", "4", "4", "90", "90", "90", "1.5", "--lang", "en"}));
     EXPECT_EQ(rangeCutLine(cut.session).rfind("The cell is very large for this wavelength: only the indices |h| <= ", 0), 0u);
-    const StartedSession misfit = startSession(readStartRequest({"--lang", "en", "5", "5", "6", "90", "90", "90", "1.5", "R 3:R"}));
+    const StartedSession misfit =
+        startSession(readStartRequest({"--lang", "en", "5", "5", "6", "90", "90", "90", "1.5", "R 3:R"}));
     ASSERT_GE(misfit.console.size(), 5u);
     EXPECT_EQ(misfit.console[4],
               "Warning: the cell does not fit the lattice of the space group R 3:R (trigonal, rhombohedral axes: "

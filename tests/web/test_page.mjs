@@ -648,6 +648,7 @@ try {
         .startsWith('Demonstration program'));
       await other.key('Enter');
       await other.waitFor('document.querySelector("#main-title").textContent === "Reciprocal lattice"');
+      assert.ok((await other.evaluate('document.querySelector("#console").value')).startsWith('Hello!\n'));
       assert.equal(await other.evaluate('document.querySelector("#start").textContent'), 'Start');
       const colours = '#menu-buttons button[data-value="99"]';
       assert.equal(await other.evaluate(`document.querySelector('${colours}').textContent`),
@@ -664,15 +665,17 @@ try {
     }
     lap('language and colour switches');
 
-    // ---- a malformed address: a German line, the start crystal drawn, the form still works -----
-    for (const address of ['?%', '?5,5,5,90,90,90,1.5418,P21%2']) {
+    // ---- a malformed address: a line (English with lang=en), the start crystal drawn, the form works
+    for (const [address, said, kept] of [['?%', 'Die Adresse "?%" ist nicht lesbar', ''],
+      ['?5,5,5,90,90,90,1.5418,P21%2', 'Die Adresse "?5,5,5,90,90,90,1.5418,P21%2" ist nicht lesbar', ''],
+      ['?%&lang=en', 'The address "?%&lang=en" cannot be read', '&lang=en']]) {
       const other = await browser.newPage({ width: 1700, height: 1000 });
       await other.goto(`${server.url}${address}`);
       await other.waitFor('document.querySelector("#message").open');   // the help: a crystal started
       await other.key('Enter');
       await other.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
       const text = await other.evaluate('document.querySelector("#console").value');
-      assert.ok(text.includes(`\nDie Adresse "${address}" ist nicht lesbar`), text);
+      assert.ok(text.includes(`\n${said}`), text);
       assert.ok(text.includes('5.000000 5.000000 5.000000 90.000000 90.000000 90.000000 1.541800'), text);
       const drawn = await other.screenshotElement('#main-view');
       let ink = 0;
@@ -684,7 +687,7 @@ try {
       const button = await other.box('#start');
       await other.click(button.x + 5, button.y + 5);
       await other.waitFor('document.querySelector("#console").value.includes(" Lambda: 0.710700")');
-      assert.equal(await other.evaluate('window.location.search'), '?5,5,5,90,90,90,0.7107');
+      assert.equal(await other.evaluate('window.location.search'), `?5,5,5,90,90,90,0.7107${kept}`);
       other.assertNoConsoleErrors();
     }
     lap('malformed addresses');
