@@ -3,6 +3,7 @@
 #include "model/caption_strip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -59,7 +60,84 @@ std::vector<int> codePoints(const std::string& text) {
     return out;
 }
 
+// The width of a line in pixels at `scale`.
+float lineWidth(const stbtt_fontinfo& info, const std::vector<int>& cps, float scale) {
+    float w = 0;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, cps[i], &advance, &bearing);
+        w += static_cast<float>(advance) * scale;
+        if (i + 1 < cps.size()) w += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, cps[i], cps[i + 1])) * scale;
+    }
+    return w;
+}
+
+// One line's glyphs into a picture (bottom row first), ink blended towards `colour`; the
+// baseline `baseline` rows from the picture's top, the line starting at `penX`.
+void paintLine(RgbaImage& picture, const stbtt_fontinfo& info, const std::vector<int>& cps, float scale, float penX,
+               int baseline, const unsigned char colour[3]) {
+    const int width = picture.width, height = picture.height;
+    const size_t w = static_cast<size_t>(std::max(width, 0));
+    std::vector<unsigned char> glyph;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int advance = 0, bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, cps[i], &advance, &bearing);
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBox(&info, cps[i], scale, scale, &x0, &y0, &x1, &y1);
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (gw > 0 && gh > 0) {
+            glyph.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
+            stbtt_MakeCodepointBitmap(&info, glyph.data(), gw, gh, gw, scale, scale, cps[i]);
+            const int left = static_cast<int>(penX + 0.5f) + x0;
+            for (int gy = 0; gy < gh; ++gy) {
+                const int ty = baseline + y0 + gy;  // row from the top
+                if (ty < 0 || ty >= height) continue;
+                const size_t bottomRow = static_cast<size_t>(height - 1 - ty);
+                for (int gx = 0; gx < gw; ++gx) {
+                    const int x = left + gx;
+                    if (x < 0 || x >= width) continue;
+                    const int ink = glyph[static_cast<size_t>(gy) * static_cast<size_t>(gw) + static_cast<size_t>(gx)];
+                    unsigned char* p = &picture.pixels[(bottomRow * w + static_cast<size_t>(x)) * 4];
+                    for (int c = 0; c < 3; ++c) p[c] = static_cast<unsigned char>((p[c] * (255 - ink) + colour[c] * ink + 127) / 255);
+                }
+            }
+        }
+        penX += static_cast<float>(advance) * scale;
+        if (i + 1 < cps.size()) penX += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, cps[i], cps[i + 1])) * scale;
+    }
+}
+
 }  // namespace
+
+bool paintTexts(RgbaImage& picture, const std::vector<PictureText>& texts, int pixels) {
+    const CaptionFont& font = captionFont();
+    if (!font.ok) return false;
+    const size_t expected = static_cast<size_t>(std::max(picture.width, 0)) * static_cast<size_t>(std::max(picture.height, 0)) * 4;
+    if (picture.pixels.size() != expected) return false;
+    const float scale = stbtt_ScaleForPixelHeight(&font.info, static_cast<float>(pixels));
+    for (const PictureText& t : texts) {
+        const std::vector<int> cps = codePoints(t.text);
+        const float w = lineWidth(font.info, cps, scale);
+        const float left = static_cast<float>(t.x) - (t.align > 0 ? w : t.align == 0 ? w / 2 : 0.0f);
+        const int baseline = static_cast<int>(std::lround(t.y));
+        if (t.lightBox) {
+            const int m = 3;
+            const int x0 = std::max(0, static_cast<int>(left) - m), x1 = std::min(picture.width, static_cast<int>(left + w) + m + 1);
+            const int y0 = std::max(0, baseline - pixels - m), y1 = std::min(picture.height, baseline + pixels / 4 + m + 1);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    unsigned char* p = &picture.pixels[(static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(picture.width) +
+                                                        static_cast<size_t>(x)) * 4];
+                    p[0] = t.boxR;
+                    p[1] = t.boxG;
+                    p[2] = t.boxB;
+                }
+        }
+        const unsigned char colour[3] = {t.r, t.g, t.b};
+        paintLine(picture, font.info, cps, scale, left, baseline, colour);
+    }
+    return true;
+}
 
 bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& lines, RgbaImage* out,
                       std::string* error) {

@@ -20,4 +20,20 @@ constexpr int kCaptionMarginPixels = 6; // above the first line, below the last 
 bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& lines, RgbaImage* out,
                       std::string* error);
 
+// A line of text to paint into a picture: its baseline's reference point in pixels from the
+// picture's left edge and from its top, at the text's left end, middle or right end.
+struct PictureText {
+    std::string text;  // UTF-8
+    double x = 0.0, y = 0.0;
+    unsigned char r = 0, g = 0, b = 0;
+    int align = -1;  // -1 left end, 0 middle, 1 right end
+    bool lightBox = false;  // on a box of the given colour a little larger than the text
+    unsigned char boxR = 255, boxG = 255, boxB = 224;
+};
+
+// Paints the texts into the picture (bottom row first, as read back) with the caption's
+// font at `pixels` em height, as the windows draw their labels with their bitmap fonts: the
+// headless export has no toolkit font. False when the font cannot be read (nothing painted).
+bool paintTexts(RgbaImage& picture, const std::vector<PictureText>& texts, int pixels);
+
 }  // namespace weissenberg

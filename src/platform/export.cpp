@@ -1,6 +1,7 @@
 // The headless export: spin, scan and log, draw off screen, write the files.
 #include "platform/export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "render/log_table.h"
 #include "render/main_frame.h"
 #include "render/picture_caption.h"
+#include "render/window_layout.h"
 #include "session/commands.h"
 
 namespace weissenberg {
@@ -34,13 +36,38 @@ void fail(const UserTexts& t, const std::string& text) {
     std::fflush(stdout);
 }
 
-// The picture the renderer just drew, as PNG bytes, with its caption under it and in its
-// text chunks. A caption without its font leaves the strip blank and says so once.
-std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, const std::string& title) {
+// The frame's texts (labels, the legend's words, the rulers' numbers) as pixels of the picture:
+// the windows draw them with the toolkit's bitmap fonts, which the headless export lacks.
+std::vector<PictureText> pictureTexts(const Frame& frame) {
+    std::vector<PictureText> out;
+    for (const TextItem& t : frame.texts) {
+        PictureText p;
+        p.text = t.text;
+        p.x = (t.x + 1.0) / 2.0 * frame.width;
+        p.y = (1.0 - t.y) / 2.0 * frame.height;
+        const auto level = [](float c) { return static_cast<unsigned char>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+        p.r = level(t.colour.r);
+        p.g = level(t.colour.g);
+        p.b = level(t.colour.b);
+        p.align = t.align == TextAlign::left ? -1 : t.align == TextAlign::centre ? 0 : 1;
+        p.lightBox = t.onLightBox;
+        p.boxR = level(kTextBoxColour.r);
+        p.boxG = level(kTextBoxColour.g);
+        p.boxB = level(kTextBoxColour.b);
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+// The picture the renderer just drew from `frame`, its texts painted in, as PNG bytes with
+// its caption under it and in its text chunks. Without the font the texts are left out and
+// the strip stays blank, which one console line says.
+std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, const std::string& title, const Frame& frame) {
     RgbaImage image;
     image.width = gl.width();
     image.height = gl.height();
     image.pixels = gl.readRgba();
+    paintTexts(image, pictureTexts(frame), textPixelsFor(frame.width, frame.height));
     const PictureCaption caption = pictureCaption(s, title);
     RgbaImage captioned;
     std::string error;
@@ -117,24 +144,28 @@ int runExport(Session session, const ExportOptions& options) {
     Gl11Renderer mainRenderer;
     MainSceneGeometry scene;
     updateMainSceneGeometry(s, scene);
-    mainRenderer.draw(mainFrame(s, scene, size, size));
-    files.push_back({kExportMainFile, drawnPng(gl, s, kMainWindowTitle)});
+    const Frame mainPicture = mainFrame(s, scene, size, size);
+    mainRenderer.draw(mainPicture);
+    files.push_back({kExportMainFile, drawnPng(gl, s, kMainWindowTitle, mainPicture)});
 
     Gl11Renderer rotationRenderer;
     FilmPoints rotationPoints;
     const bool keepTraces = beginRotationFilmRedraw(s, true);
     const Film rotationFilm = Film::rotation;
-    rotationRenderer.draw(
-        decoratedFrame(s, &rotationFilm, rotationFilmFrame(s, size, size, keepTraces, true, rotationPoints), "", 0, 0));
-    files.push_back({kExportRotationFile, drawnPng(gl, s, kRotationWindowTitle)});
+    const Frame rotationPicture =
+        decoratedFrame(s, &rotationFilm, rotationFilmFrame(s, size, size, keepTraces, true, rotationPoints), "", 0, 0);
+    rotationRenderer.draw(rotationPicture);
+    files.push_back({kExportRotationFile, drawnPng(gl, s, kRotationWindowTitle, rotationPicture)});
 
     Gl11Renderer weissenbergRenderer;
     FilmPoints weissenbergPoints;
     beginWeissenbergFilmRedraw(s, true);
     const Film weissenbergFilm = Film::weissenberg;
-    weissenbergRenderer.draw(
-        decoratedFrame(s, &weissenbergFilm, weissenbergFilmFrame(s, size, size, weissenbergPoints), "", 0, 0));
-    files.push_back({kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer))});
+    const Frame weissenbergPicture =
+        decoratedFrame(s, &weissenbergFilm, weissenbergFilmFrame(s, size, size, weissenbergPoints), "", 0, 0);
+    weissenbergRenderer.draw(weissenbergPicture);
+    files.push_back(
+        {kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer), weissenbergPicture)});
 
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave logFile;

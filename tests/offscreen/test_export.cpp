@@ -236,7 +236,8 @@ TEST(Export, IntensityLookChangesTheSpotSizes) {
 }
 
 // The worksheet (--uebung): both films with every spot in one colour, that of the cross and
-// the rulers; the usual look of the same turn has several. reflexe.csv is its answer key.
+// the rulers, and the rulers' numbers in grey levels of black; the usual look of the same turn
+// has several colours. reflexe.csv is its answer key.
 TEST(Export, WorksheetFilmsHaveOneSpotColour) {
     fs::path answerKey;
     for (const bool worksheet : {false, true}) {
@@ -252,15 +253,20 @@ TEST(Export, WorksheetFilmsHaveOneSpotColour) {
             ASSERT_TRUE(decodePng(fileBytes(fs::path(options.dir) / name), &image)) << name;
             // The film itself: the picture's top kExportPictureSize rows, the last ones here (bottom
             // row first); anything under the film is no film.
-            std::map<std::vector<unsigned char>, int> colours;  // not white
+            std::map<std::vector<unsigned char>, int> colours;  // neither white nor grey
+            int black = 0, grey = 0;
             const size_t filmBytes = size_t{4} * static_cast<size_t>(image.width) * kExportPictureSize;
             ASSERT_GE(image.pixels.size(), filmBytes) << name;
-            for (size_t i = image.pixels.size() - filmBytes; i < image.pixels.size(); i += 4)
-                if (image.pixels[i] != 255 || image.pixels[i + 1] != 255 || image.pixels[i + 2] != 255)
-                    ++colours[{image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]}];
+            for (size_t i = image.pixels.size() - filmBytes; i < image.pixels.size(); i += 4) {
+                const unsigned char r = image.pixels[i], g = image.pixels[i + 1], b = image.pixels[i + 2];
+                if (r != g || g != b) ++colours[{r, g, b}];
+                else if (r == 0) ++black;
+                else if (r != 255) ++grey;
+            }
             if (worksheet) {
-                EXPECT_EQ(colours.size(), 1u) << name << ": " << colours.size() << " colours";
-                EXPECT_GT(colours.begin()->second, 1100) << name << ": the cross and the spots";
+                EXPECT_TRUE(colours.empty()) << name << ": " << colours.size() << " colours";
+                EXPECT_GT(black, 1100) << name << ": the cross and the spots";
+                EXPECT_GT(grey, 100) << name << ": the rulers' numbers";
             } else {
                 EXPECT_GT(colours.size(), 2u) << name;
             }
