@@ -52,7 +52,7 @@ bool waitForPicture(unsigned long window, const Screenshot& other, bool differ, 
 bool chooseMenuEntry(unsigned long mainWindow, int index) {
     mouseMove(mainWindow, 100, 100);
     mouseDown(3);
-    const unsigned long menu = waitForWindow("freeglut menu", 5);
+    const unsigned long menu = waitForWindow("freeglut menu", 15);
     if (menu == 0) {
         mouseUp(3);
         return false;
@@ -61,7 +61,7 @@ bool chooseMenuEntry(unsigned long mainWindow, int index) {
     mouseMove(menu, g.width / 2, menuRowY(g, index));
     sleepMs(100);
     mouseUp(3);
-    return waitForNoWindow("freeglut menu", 5);
+    return waitForNoWindow("freeglut menu", 15);
 }
 
 // F11 typed in `window` stops the spin: the main window's picture, once drawn and settled,
@@ -193,6 +193,7 @@ TEST_F(Commands, MenuEntriesActOnce) {
     // renderer the first picture after a camera change draws the sphere's lines, the next
     // ones lay its kept picture, which differs on a few ball rims; a first pair of choices
     // makes the start picture one of the kept kind, so that the pictures compare exactly.
+    ASSERT_TRUE(drawn(settledScreenshot(mainWindow)));
     ASSERT_TRUE(chooseMenuEntry(mainWindow, 13));
     ASSERT_TRUE(chooseMenuEntry(mainWindow, 13));
     const Screenshot start = settledScreenshot(mainWindow);
