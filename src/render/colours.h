@@ -31,7 +31,9 @@ constexpr Rgba kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 constexpr Rgba kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Rgba kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Rgba kFilmOrange{1.0f, 0.7f, 0.0f, 1.0f};
+// Green 179 of 255 exactly: 0.7 of 255 is 178.5, a tie that the films' colour arrays and the
+// GL's float colours rounded to different levels, so k = +1 differed between the films.
+constexpr Rgba kFilmOrange{1.0f, 179 / 255.0f, 0.0f, 1.0f};
 
 // Main window: lattice points (every other point faint red) ...
 constexpr ColourTable kLatticePointColours = {

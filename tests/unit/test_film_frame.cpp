@@ -98,7 +98,7 @@ TEST(FilmCoords, ColourTables) {
     } cases[] = {
         {1, -1, {0, 1, 0}, true, {0, 1, 0}},  // h tested before k: green
         {-1, 1, {1, 0, 1}, true, {1, 0, 1}},
-        {0, 1, {1, 0.7f, 0}, true, {1, 0.7f, 0}},  // orange on both films
+        {0, 1, {1, 179 / 255.0f, 0}, true, {1, 179 / 255.0f, 0}},  // orange on both films
         {3, -1, {0, 0, 1}, true, {0, 0, 1}},
         {2, 2, {1, 0, 0}, true, {1, 0, 0}},
         {0, 0, {1, 0, 0}, false, {}},
@@ -137,7 +137,7 @@ TEST(FilmCoords, RotationDrawsLoggedOrdinatesAndSkipsEntriesWithoutPosition) {
     EXPECT_EQ(xy[3], 0.75f);
     expectColour(p, 1, {0, 1, 0});
     EXPECT_EQ(xy[5], -0.25f);
-    expectColour(p, 2, {1, 0.7f, 0});
+    expectColour(p, 2, {1, 179 / 255.0f, 0});
 
     // edited mode: every entry at the ordinate of its present uy, the logged one unused
     r.edited = 1;
