@@ -5,29 +5,29 @@
 
 namespace weissenberg {
 
-GeometryParts geometryParts(const std::string& spec) {
+GeometryParts geometryParts(const std::string& geometry) {
     GeometryParts parts;
-    size_t i = spec.empty() || spec[0] != '=' ? 0 : 1;
+    size_t i = geometry.empty() || geometry[0] != '=' ? 0 : 1;
     const auto digits = [&] {
         const size_t start = i;
-        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9') ++i;
+        while (i < geometry.size() && geometry[i] >= '0' && geometry[i] <= '9') ++i;
         return i > start;
     };
-    if (i < spec.size() && spec[i] != '+' && spec[i] != '-') {
-        if (!digits() || i >= spec.size() || (spec[i] != 'x' && spec[i] != 'X')) return {};
+    if (i < geometry.size() && geometry[i] != '+' && geometry[i] != '-') {
+        if (!digits() || i >= geometry.size() || (geometry[i] != 'x' && geometry[i] != 'X')) return {};
         ++i;
         if (!digits()) return {};
         parts.size = true;
     }
-    if (i < spec.size()) {
+    if (i < geometry.size()) {
         for (int offset = 0; offset < 2; ++offset) {
-            if (i >= spec.size() || (spec[i] != '+' && spec[i] != '-')) return {};
+            if (i >= geometry.size() || (geometry[i] != '+' && geometry[i] != '-')) return {};
             ++i;
             if (!digits()) return {};
         }
         parts.position = true;
     }
-    if (i != spec.size()) return {};
+    if (i != geometry.size()) return {};
     return parts;
 }
 

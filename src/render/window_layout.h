@@ -19,13 +19,13 @@ struct RequestedGeometry {
     int x = 0, y = 0;           // pixels
 };
 
-// Which parts an X geometry specification ([=][W{xX}H][{+-}X{+-}Y]) gives: a size when it
+// Which parts an X geometry string ([=][W{xX}H][{+-}X{+-}Y]) gives: a size when it
 // has W x H, a position when it has two offsets. The values are the toolkit's to read.
 struct GeometryParts {
     bool size = false;
     bool position = false;
 };
-GeometryParts geometryParts(const std::string& spec);
+GeometryParts geometryParts(const std::string& geometry);
 
 // The three windows: square, side by side along the screen's top edge with a gap between,
 // as large as three fit on the screen's width and the height left below a title bar; never

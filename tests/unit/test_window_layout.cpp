@@ -96,7 +96,7 @@ TEST(WindowLayout, RequestedGeometryMovesTheMainWindowAndTheFilmsFollow) {
 
 TEST(WindowLayout, GeometryPartsOfAnXGeometrySpecification) {
     struct Case {
-        const char* spec;
+        const char* text;
         bool size, position;
     };
     const Case cases[] = {
@@ -106,8 +106,8 @@ TEST(WindowLayout, GeometryPartsOfAnXGeometrySpecification) {
         {"800x600 ", false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        const GeometryParts parts = geometryParts(c.spec);
+        SCOPED_TRACE(c.text);
+        const GeometryParts parts = geometryParts(c.text);
         EXPECT_EQ(parts.size, c.size);
         EXPECT_EQ(parts.position, c.position);
     }
