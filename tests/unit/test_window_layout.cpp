@@ -94,7 +94,7 @@ TEST(WindowLayout, RequestedGeometryMovesTheMainWindowAndTheFilmsFollow) {
     EXPECT_EQ(layout.main.x, 100);
 }
 
-TEST(WindowLayout, GeometryPartsOfAnXGeometrySpecification) {
+TEST(WindowLayout, GeometryPartsOfAnXGeometryString) {
     struct Case {
         const char* text;
         bool size, position;
