@@ -7,6 +7,8 @@
 #include <numeric>
 #include <string>
 
+#include "model/csv_rows.h"
+
 namespace weissenberg {
 
 const char* const kCrossingCsvHeader =
@@ -29,13 +31,6 @@ Vec3 turned(const Vec3& v, const Vec3& n, double phi) {
 double wrapped(double phi) {
     phi = std::remainder(phi, 2 * kPi);
     return phi == -kPi ? kPi : phi;
-}
-
-void appendPair(std::string& out, bool has, double x, double y) {
-    char text[64];
-    if (has) std::snprintf(text, sizeof text, ",%.6f,%.6f", x, y);
-    else std::snprintf(text, sizeof text, ",,");
-    out += text;
 }
 
 }  // namespace
@@ -133,9 +128,8 @@ std::vector<int> crossingsByAngle(const CrossingTable& table) {
 
 bool writeCrossingTableCsv(const CrossingTable& table, const Crystal& crystal, const FilmCamera& camera,
                            const std::function<bool(const void* data, std::size_t size)>& sink) {
-    constexpr size_t kPieceBytes = 1 << 20;
     std::string out = std::string(kCrossingCsvHeader) + "\n";
-    out.reserve(kPieceBytes + 512);
+    out.reserve(kCsvPieceBytes + 512);
     const Intensities* intensities = crystal.intensities.get();
     if (intensities && !intensities->hasAtoms()) intensities = nullptr;
     for (const int i : crossingsByAngle(table)) {
@@ -151,20 +145,11 @@ bool writeCrossingTableCsv(const CrossingTable& table, const Crystal& crystal, c
         // Both films: the azimuth of the diffracted ray along the film's circumference.
         const double around = azimuthMm(azimuthOrdinate(c.u.x, c.u.y, c.ewaldDiameter), camera);
         const double height = rotationAbscissa(c.u.z, c.ewaldDiameter / 2);
-        appendPair(out, std::isfinite(around) && std::fabs(height) <= 1, rotationHeightMm(height, camera), around);
-        appendPair(out, std::isfinite(around) && c.l == camera.weissenbergLayer,
-                   weissenbergTranslationMm(weissenbergAbscissa(c.angle), camera), around);
-        if (intensities) {
-            std::snprintf(text, sizeof text, ",%.6f", std::sqrt(intensities->squaredF(c.h, c.k, c.l)));
-            out += text;
-        } else {
-            out += ',';
-        }
-        out += '\n';
-        if (out.size() >= kPieceBytes) {
-            if (!sink(out.data(), out.size())) return false;
-            out.clear();
-        }
+        appendCsvPair(out, std::isfinite(around) && std::fabs(height) <= 1, rotationHeightMm(height, camera), around);
+        appendCsvPair(out, std::isfinite(around) && c.l == camera.weissenbergLayer,
+                      weissenbergTranslationMm(weissenbergAbscissa(c.angle), camera), around);
+        appendCsvMagnitudeF(out, intensities, c.h, c.k, c.l);
+        if (!endCsvRow(out, sink)) return false;
     }
     return out.empty() || sink(out.data(), out.size());
 }

@@ -481,13 +481,21 @@ Effects spinStep(Session& s) {
     return redraw();
 }
 
-std::string scanAndLog(Session& s) {
+namespace {
+// The scan's input at the session's present crystal, wavelength, layer mode and orientation.
+ScanInput scanInputOf(const Session& s) {
     ScanInput in;
     in.crystal = &s.crystal;
     in.ewaldDiameter = s.ewaldDiameter;
     in.currentLayer = s.currentLayer;
     in.allLayers = s.allLayers;
     in.orientation = s.orientation;
+    return in;
+}
+}  // namespace
+
+std::string scanAndLog(Session& s) {
+    const ScanInput in = scanInputOf(s);
     scanEwaldSphere(in, s.lastScan);
     const ScanResult& r = s.lastScan;
     const bool tableFull = addTurnCrossings(s);
@@ -508,12 +516,7 @@ std::string scanAndLog(Session& s) {
 }
 
 bool addTurnCrossings(Session& s) {
-    ScanInput in;
-    in.crystal = &s.crystal;
-    in.ewaldDiameter = s.ewaldDiameter;
-    in.currentLayer = s.currentLayer;
-    in.allLayers = s.allLayers;
-    in.orientation = s.orientation;
+    ScanInput in = scanInputOf(s);
     CrossingTable& table = s.log.crossings;
     const ScanKey& before = s.scanKey;
     const bool sameScene = before.taken && before.ewaldDiameter == s.ewaldDiameter &&
