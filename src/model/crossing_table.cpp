@@ -17,9 +17,6 @@ const char* const kCrossingCsvHeader =
 
 namespace {
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 // v turned by phi about the unit axis n (Rodrigues).
 Vec3 turned(const Vec3& v, const Vec3& n, double phi) {

@@ -86,9 +86,6 @@ double absSum(const Vec3& v) { return std::fabs(v.x) + std::fabs(v.y) + std::fab
 // this margin is a million times that, and still far below the tolerance itself.
 constexpr double kShellMargin = 1e-9;
 
-Vec3 cross(const Vec3& u, const Vec3& v) {
-    return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-}
 
 }  // namespace
 

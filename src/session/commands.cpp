@@ -18,7 +18,6 @@ constexpr double kCameraStepDegrees = 1.0;
 constexpr double kCameraShiftDegrees = 90.0;
 constexpr double kDiameterStep = 0.01;   // change of ewaldDiameter (= 2/lambda) per wavelength key
 constexpr double kCrystalStepDegrees = 1.0;
-constexpr unsigned char kEscape = 27;
 constexpr int kLeftButton = 0;
 constexpr int kMiddleButton = 1;
 constexpr int kRightButton = 2;
@@ -312,7 +311,7 @@ void resetCamera(Session& s) {
 Effects keyCommand(Session& s, unsigned char key, bool shift) {
     if (s.exercise.typing != AnswerKind::none) return answerKeyCommand(s, key);
     switch (key) {
-        case kEscape:
+        case kEscapeKey:
         case 'q': return quitEffects();
         case '0': case '1': case '2': case '3': case '4': case '5':
             return openWeissenbergLayer(s, shift ? -1 : key - '0');

@@ -14,11 +14,6 @@ namespace weissenberg {
 
 namespace {
 
-constexpr unsigned char kReturn = 13;
-constexpr unsigned char kLineFeed = 10;
-constexpr unsigned char kEscape = 27;
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kDelete = 127;
 constexpr int kLargestIndex = 9999;  // larger indices are no reflection a film can show
 
 // One integer: an optional sign, then digits only, at most kLargestIndex.
@@ -89,15 +84,15 @@ std::optional<double> parseAxisLength(const std::string& text) {
 AnswerKey typeAnswerKey(Exercise& e, unsigned char key) {
     if (e.typing == AnswerKind::none) return AnswerKey::notTyping;
     switch (key) {
-        case kReturn:
-        case kLineFeed: return AnswerKey::submitted;
-        case kEscape:
+        case kReturnKey:
+        case kLineFeedKey: return AnswerKey::submitted;
+        case kEscapeKey:
             e.typing = AnswerKind::none;
             e.answer.clear();
             e.reply.clear();
             return AnswerKey::cancelled;
-        case kBackspace:
-        case kDelete:
+        case kBackspaceKey:
+        case kDeleteKey:
             if (!e.answer.empty()) e.answer.pop_back();
             return AnswerKey::edited;
         default: break;

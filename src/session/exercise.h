@@ -12,6 +12,14 @@
 
 namespace weissenberg {
 
+// Codes of the keys that end, cancel or edit a typed answer (Escape also ends the program
+// when no answer is open).
+constexpr unsigned char kReturnKey = 13;
+constexpr unsigned char kLineFeedKey = 10;
+constexpr unsigned char kEscapeKey = 27;
+constexpr unsigned char kBackspaceKey = 8;
+constexpr unsigned char kDeleteKey = 127;
+
 // Miller indices of one reflection.
 struct MillerTriple {
     int h = 0, k = 0, l = 0;

@@ -20,13 +20,13 @@ using namespace weissenberg;
 
 namespace {
 
-struct Cell {
+struct CellAndWavelength {
     const char* name;
     double a, b, c, alpha, beta, gamma, lambda;
 };
 
 // Cubic, orthorhombic at a short wavelength, monoclinic (naphthalene), hexagonal, triclinic.
-const Cell kCells[] = {
+const CellAndWavelength kCells[] = {
     {"cubic 5", 5, 5, 5, 90, 90, 90, 1.5418},
     {"orthorhombic 4 6 9", 4, 6, 9, 90, 90, 90, 0.71},
     {"monoclinic", 8.658, 6.003, 8.235, 90, 122.92, 90, 1.5418},
@@ -38,7 +38,7 @@ double deg(double r) { return r * 180.0 / kPi; }
 
 // 1/d^2 = h^T G^-1 h with G the direct cell's metric (a hand derivation, independent of the
 // program's reciprocal basis).
-double dSpacing(const Cell& c, int h, int k, int l) {
+double dSpacing(const CellAndWavelength& c, int h, int k, int l) {
     const double ca = std::cos(c.alpha * kPi / 180), cb = std::cos(c.beta * kPi / 180), cg = std::cos(c.gamma * kPi / 180);
     const double g[3][3] = {{c.a * c.a, c.a * c.b * cg, c.a * c.c * cb},
                             {c.a * c.b * cg, c.b * c.b, c.b * c.c * ca},
@@ -87,7 +87,7 @@ std::string tableCsv(const Session& s) {
 // 2 theta, zeta = l / c, its places on both films in mm, and every lattice point that can
 // meet the sphere appears exactly twice.
 TEST(CrossingTable, FullTurnGivesEveryReflectionTwiceAtItsExactAngle) {
-    for (const Cell& cell : kCells) {
+    for (const CellAndWavelength& cell : kCells) {
         SCOPED_TRACE(cell.name);
         Session s = newSession(makeCrystal(cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma, 1), cell.lambda);
         s.rotationOpen = 1;
@@ -197,7 +197,7 @@ TEST(CrossingTable, EmptiedWithTheLogBoundedAndNoRowsForAJump) {
 // the axis along the rotation axis back: c = n lambda / sin(atan(y / r)).
 TEST(FilmMillimetres, LayerLineHeightGivesTheAxisBack) {
     const double diameters[] = {57.3, 114.6};
-    for (const Cell& cell : kCells) {
+    for (const CellAndWavelength& cell : kCells) {
         for (const double lambda : {0.71, 1.5418, 2.29}) {
             for (const double diameter : diameters) {
                 SCOPED_TRACE(std::string(cell.name) + " lambda " + std::to_string(lambda));

@@ -197,13 +197,13 @@ void randomRotation(std::mt19937_64& rng, double* m) {
         for (int j = 0; j < 3; ++j) m[4 * j + i] = r[i][j];
 }
 
-struct Cell {
+struct ReciprocalCellAndSphere {
     const char* name;
     Vec3 a, b, c;
     double diameter;
 };
 
-Cell fromDirect(const char* name, double a, double b, double c, double al, double be, double ga, double lambda) {
+ReciprocalCellAndSphere fromDirect(const char* name, double a, double b, double c, double al, double be, double ga, double lambda) {
     const ReciprocalCell r = reciprocalCell(a, b, c, al, be, ga);
     return {name, r.aStar, r.bStar, r.cStar, 2.0 / lambda};
 }
@@ -220,7 +220,7 @@ TEST(EwaldScan, FastScanEqualsFullLoop) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> layerDist(-25, 25);
     const int groups[] = {1, 5, 14, 19, 61, 146};
-    std::vector<Cell> cells = {
+    std::vector<ReciprocalCellAndSphere> cells = {
         fromDirect("cubic 5", 5, 5, 5, 90, 90, 90, 1.5418),
         fromDirect("cubic 20", 20, 20, 20, 90, 90, 90, 0.71),
         fromDirect("monoclinic", 5, 6, 7, 90, 100, 90, 1.5418),
@@ -228,7 +228,7 @@ TEST(EwaldScan, FastScanEqualsFullLoop) {
         fromDirect("triclinic, short wave", 7.3, 8.9, 11.4, 101, 95, 117, 0.56),
     };
     for (int i = 0; i < 4; ++i) {  // arbitrary bases, not from any cell
-        Cell c{"arbitrary", {}, {}, {}, 0.5 + 3.5 * (unit(rng) + 1) / 2};
+        ReciprocalCellAndSphere c{"arbitrary", {}, {}, {}, 0.5 + 3.5 * (unit(rng) + 1) / 2};
         c.a = {0.4 * unit(rng), 0.4 * unit(rng), 0.4 * unit(rng)};
         c.b = {0.4 * unit(rng), 0.4 * unit(rng), 0.4 * unit(rng)};
         c.c = {0.4 * unit(rng), 0.4 * unit(rng), 0.4 * unit(rng)};
@@ -237,14 +237,14 @@ TEST(EwaldScan, FastScanEqualsFullLoop) {
 
     // Index triples of the box the full loop walks: a cell whose limiting sphere is large gets
     // fewer random orientations, so the whole test stays quick in the sanitizer build too.
-    const auto boxOf = [](const Cell& cell) {
+    const auto boxOf = [](const ReciprocalCellAndSphere& cell) {
         const IndexRange r = indexRange(*crystalWith(cell.a, cell.b, cell.c, 1), cell.diameter);
         return (2.0 * r.h + 1) * (2.0 * r.k + 1) * (2.0 * r.l + 1);
     };
     size_t hits = 0;
     int runs = 0;
     ScanInput in;
-    for (const Cell& cell : cells) {
+    for (const ReciprocalCellAndSphere& cell : cells) {
         const int orientations = boxOf(cell) > 1e5 ? 3 : 60;
         for (int n = 0; n < orientations; ++n) {
             in = input(cell.a, cell.b, cell.c, cell.diameter, layerDist(rng), n % 2, groups[n % 6], kIdentity);
@@ -261,7 +261,7 @@ TEST(EwaldScan, FastScanEqualsFullLoop) {
     // rounding), solved from |p - R u|^2 = (R -+ 0.004)^2 with u the centre's direction.
     int tuned = 0, atTolerance = 0;
     for (int n = 0; n < 800; ++n) {
-        const Cell& cell = cells[static_cast<size_t>(n) % cells.size()];
+        const ReciprocalCellAndSphere& cell = cells[static_cast<size_t>(n) % cells.size()];
         if (boxOf(cell) > 1e5) continue;
         in = input(cell.a, cell.b, cell.c, cell.diameter, layerDist(rng) / 5, 1, 1, kIdentity);
         randomRotation(rng, in.orientation.data());
@@ -284,7 +284,7 @@ TEST(EwaldScan, FastScanEqualsFullLoop) {
 
     // Degenerate inputs: the fast scan must give what the full loop gives, without crashing.
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-    const Cell& cubic = cells[0];
+    const ReciprocalCellAndSphere& cubic = cells[0];
     const double diameters[] = {0.0, -1.3, 1e-300, 1e300, inf, nan};
     for (double d : diameters) {
         in = input(cubic.a, cubic.b, cubic.c, d, 0, 1, 1, kIdentity);

@@ -12,14 +12,14 @@ using namespace weissenberg;
 
 namespace {
 
-constexpr unsigned char kReturn = 13, kEscape = 27, kBackspace = 8, kTab = 9;
+constexpr unsigned char kTab = 9;
 
 Session startSession() { return newSession(makeCrystal(5, 5, 5, 90, 90, 90, 1), 1.5418); }
 
 // Types the text and Return, as a student does; the Effects of the Return key.
 Effects typeAndReturn(Session& s, const std::string& text) {
     for (const char c : text) keyCommand(s, static_cast<unsigned char>(c), false);
-    return keyCommand(s, kReturn, false);
+    return keyCommand(s, kReturnKey, false);
 }
 
 }  // namespace
@@ -80,9 +80,9 @@ TEST(Exercise, AnOpenAnswerTakesEveryKey) {
         const char* answer;
     } keys[] = {
         {'1', AnswerKey::edited, "1"},    {' ', AnswerKey::edited, "1 "},  {'-', AnswerKey::edited, "1 -"},
-        {'x', AnswerKey::edited, "1 -x"}, {kBackspace, AnswerKey::edited, "1 -"}, {kTab, AnswerKey::ignored, "1 -"},
-        {'2', AnswerKey::edited, "1 -2"}, {kReturn, AnswerKey::submitted, "1 -2"},
-        {kEscape, AnswerKey::cancelled, ""},
+        {'x', AnswerKey::edited, "1 -x"}, {kBackspaceKey, AnswerKey::edited, "1 -"}, {kTab, AnswerKey::ignored, "1 -"},
+        {'2', AnswerKey::edited, "1 -2"}, {kReturnKey, AnswerKey::submitted, "1 -2"},
+        {kEscapeKey, AnswerKey::cancelled, ""},
     };
     for (const auto& k : keys) {
         EXPECT_EQ(typeAnswerKey(e, k.key), k.route) << int(k.key);
@@ -109,9 +109,9 @@ TEST(Exercise, AnOpenAnswerTakesEveryKey) {
     EXPECT_EQ(s.orientation, identityMatrix());
     EXPECT_FALSE(s.exercise.on);
     // Escape closes the answer only; then Escape quits as ever.
-    EXPECT_FALSE(keyCommand(s, kEscape, false).quit);
+    EXPECT_FALSE(keyCommand(s, kEscapeKey, false).quit);
     EXPECT_EQ(s.exercise.typing, AnswerKind::none);
-    EXPECT_TRUE(keyCommand(s, kEscape, false).quit);
+    EXPECT_TRUE(keyCommand(s, kEscapeKey, false).quit);
     // A menu entry is a command: it closes an open answer first.
     keyCommand(s, 'f', false);
     EXPECT_TRUE(menuCommand(s, 'x').redraw);
@@ -151,7 +151,7 @@ TEST(Exercise, ChecksSpotAnswersAndKeepsTheScore) {
         EXPECT_TRUE(fx.titles);
     }
     // Leaving and entering exercise mode starts a fresh score.
-    keyCommand(s, kEscape, false);
+    keyCommand(s, kEscapeKey, false);
     keyCommand(s, 'u', false);
     EXPECT_EQ(exerciseScore(s.exercise), "");
     keyCommand(s, 'u', false);
@@ -202,7 +202,7 @@ TEST(Exercise, TheAxisAlongTheRotationAxisAndItsAnswers) {
         {"0", "positive Zahl", 2, 4}, {"sieben", "positive Zahl", 2, 4},
     };
     for (const auto& a : answers) {
-        keyCommand(s, kEscape, false);  // closes an answer left open by a bad one
+        keyCommand(s, kEscapeKey, false);  // closes an answer left open by a bad one
         keyCommand(s, 'g', false);
         ASSERT_EQ(s.exercise.typing, AnswerKind::axisLength);
         const Effects fx = typeAndReturn(s, a.typed);
@@ -212,7 +212,7 @@ TEST(Exercise, TheAxisAlongTheRotationAxisAndItsAnswers) {
         EXPECT_EQ(s.exercise.answered, a.answered) << a.typed;
     }
     // A crystal turned off every lattice row asks for no axis.
-    keyCommand(s, kEscape, false);
+    keyCommand(s, kEscapeKey, false);
     turnMatrix(s.orientation, 10, 1, 0, 0);
     keyCommand(s, 'g', false);
     EXPECT_EQ(s.exercise.typing, AnswerKind::none);
@@ -225,7 +225,7 @@ TEST(Exercise, FindsAReflectionOutsideExerciseMode) {
     keyCommand(s, 'f', false);
     typeAndReturn(s, "1 2");
     EXPECT_FALSE(s.exercise.marked);
-    keyCommand(s, kBackspace, false);
+    keyCommand(s, kBackspaceKey, false);
     typeAndReturn(s, "-1 2");
     ASSERT_TRUE(s.exercise.marked);
     EXPECT_TRUE(s.exercise.mark == (MillerTriple{1, -1, 2}));
@@ -262,7 +262,7 @@ TEST(Exercise, SpeaksEnglishWhenAskedTo) {
     EXPECT_EQ(firstLine(typeAndReturn(s, "0 0 1")), "(0 0 1): wrong");
     selectSpot(s.exercise, 2, 0.1f, 0.2f, {{1, 0, 0}});
     EXPECT_EQ(firstLine(typeAndReturn(s, "one")), "Please type three integers h k l, e.g. 1 -1 0.");
-    EXPECT_EQ(firstLine(keyCommand(s, kEscape, false)), "Answer cancelled");
+    EXPECT_EQ(firstLine(keyCommand(s, kEscapeKey, false)), "Answer cancelled");
     keyCommand(s, 'g', false);
     EXPECT_EQ(answerLine(s.exercise, s.language), "Axis along the rotation axis in \u00c5: _");
     EXPECT_EQ(firstLine(typeAndReturn(s, "7.5")), "Axis 7.5 \u00c5: wrong, too long");

@@ -20,20 +20,17 @@ std::string sixDecimals(double x, double y, double z) {
     return buf;
 }
 
-Vec3 cross(const Vec3& u, const Vec3& v) {
-    return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-}
 Vec3 scaled(const Vec3& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
 double angleDegrees(const Vec3& u, const Vec3& v) {
     return std::acos(dot(u, v) / (length(u) * length(v))) * 180.0 / kPi;
 }
 
-struct Cell {
+struct DirectCell {
     double a, b, c, alpha, beta, gamma;
 };
 
 // Cells with fewer than two right angles.
-const Cell kTriclinicCells[] = {
+const DirectCell kTriclinicCells[] = {
     {5, 6, 7, 80, 85, 95},
     {7.1, 9.3, 11.8, 101.5, 96.2, 73.4},
     {3.2, 4.5, 14.0, 62.0, 75.0, 118.0},
@@ -47,7 +44,7 @@ const Cell kTriclinicCells[] = {
 // components to six decimals).
 TEST(ReciprocalBasis, KnownCellsGiveTheirPrintedValues) {
     struct Case {
-        Cell cell;
+        DirectCell cell;
         const char *lengths, *angles;
         Vec3 aStar, bStar, cStar;
     };
@@ -82,7 +79,7 @@ TEST(ReciprocalBasis, KnownCellsGiveTheirPrintedValues) {
 }
 
 TEST(ReciprocalBasis, LengthsAndAnglesAgreeWithGemmi) {
-    for (const Cell& c : kTriclinicCells) {
+    for (const DirectCell& c : kTriclinicCells) {
         const ReciprocalCell r = reciprocalCell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
         const gemmi::UnitCell g = gemmi::UnitCell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma).reciprocal();
         SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c << " " << c.alpha << " " << c.beta << " "
@@ -109,7 +106,7 @@ TEST(ReciprocalBasis, LengthsAndAnglesAgreeWithGemmi) {
 // The direct basis dual to a*, b*, c* (a = b* x c* / V*, ...) must be the cell it came from,
 // with c along z: then a.a* = 1, a.b* = 0 and so on, and the z part of c* is 1/c.
 TEST(ReciprocalBasis, IsDualToTheDirectCell) {
-    for (const Cell& c : kTriclinicCells) {
+    for (const DirectCell& c : kTriclinicCells) {
         const ReciprocalCell r = reciprocalCell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
         const double volumeStar = dot(r.aStar, cross(r.bStar, r.cStar));
         const Vec3 a = scaled(cross(r.bStar, r.cStar), 1.0 / volumeStar);
@@ -134,13 +131,13 @@ TEST(ReciprocalBasis, IsDualToTheDirectCell) {
 
 // Cells that are no cells give non-finite numbers, and the call comes back.
 TEST(ReciprocalBasis, DegenerateCellsGiveNonFiniteValues) {
-    const Cell cases[] = {
+    const DirectCell cases[] = {
         {5, 5, 5, 90, 0, 90},     // an angle of 0: no volume
         {5, 5, 5, 180, 90, 90},   // an angle of 180
         {0, 5, 5, 90, 90, 90},    // an edge of 0
         {5, 5, 5, 10, 10, 100},   // three angles that form no cell
     };
-    for (const Cell& c : cases) {
+    for (const DirectCell& c : cases) {
         const ReciprocalCell r = reciprocalCell(c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
         SCOPED_TRACE(testing::Message() << c.a << " " << c.alpha << " " << c.beta << " " << c.gamma);
         EXPECT_FALSE(std::isfinite(r.aLen) && std::isfinite(r.bLen) && std::isfinite(r.cLen) &&

@@ -14,8 +14,6 @@ using namespace weissenberg;
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-
 // Form factor coefficients of International Tables vol. C (1992), table 6.1.1.4:
 // f(s) = a1 exp(-b1 s²) + ... + a4 exp(-b4 s²) + c, s = sin θ / λ in Å⁻¹.
 struct Coefficients {
