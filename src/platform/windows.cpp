@@ -244,7 +244,8 @@ void setRequestedMainGeometry(const RequestedGeometry& requested) { requestedMai
 
 void createMainWindow() {
     const DesktopLayout layout = screenLayout();
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    // The stencil buffer lets a software renderer lay the kept sphere picture in one plain pass.
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(layout.mainWidth, layout.mainHeight);
     glutInitWindowPosition(layout.main.x, layout.main.y);
     const char* title = userTexts(app.session.language).mainWindowTitle;

@@ -73,10 +73,10 @@ private:
     Geometry batch_;  // the vertices of one batch of an instanced item's copies
     // The still item's kept layers as textures (behind, front, over), each at least the
     // window's size.
-    // Off until a kept picture gives back the same pixels as the lines: today it differs by a
-    // level or two on some pixels, so a picture would not come back bit for bit after a switch.
+    // Kept on a software renderer only (see softwareRendererName).
     StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
+    bool stencil_ = false;  // the window has a stencil buffer: the scene marks its pixels in it
     bool anyTextureSize_ = false;  // the GL takes textures of any size, not only powers of two
     StillPictureState still_;
     StillStep lastStillStep_ = StillStep::draw;
