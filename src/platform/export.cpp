@@ -6,12 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "model/file_error_text.h"
 #include "model/caption_strip.h"
 #include "model/png_image.h"
 #include "model/safe_file.h"
@@ -24,6 +22,7 @@
 #include "render/picture_caption.h"
 #include "render/window_layout.h"
 #include "session/commands.h"
+#include "session/model_texts.h"
 
 namespace weissenberg {
 
@@ -92,9 +91,7 @@ int runExport(Session session, const ExportOptions& options) {
     std::filesystem::create_directories(options.dir, ec);
     if (ec || !std::filesystem::is_directory(options.dir, ec)) {
         const int reason = ec ? ec.value() : ENOTDIR;
-        // In English the system's own words say why; in German the program's, the system's after them.
-        const std::string why = s.language == Language::english ? std::strerror(reason) : fileErrorText(reason);
-        fail(t, fillIn(t.exportNoDirectoryFormat, {options.dir, why}));
+        fail(t, fillIn(t.exportNoDirectoryFormat, {options.dir, fileErrorText(reason, s.language)}));
         return 1;
     }
     OffscreenGl gl;
@@ -185,8 +182,9 @@ int runExport(Session session, const ExportOptions& options) {
         return writeCrossingTableCsv(s.log.crossings, s.crystal, filmCamera(s), sink);
     };
     files.push_back(std::move(crossingFile));
-    if (!replaceFileSet(options.dir, files, &error)) {
-        fail(t, error);
+    FileFailure failure;
+    if (!replaceFileSet(options.dir, files, &failure)) {
+        fail(t, fileFailureText(failure, s.language));
         return 1;
     }
     for (const FileToSave& file : files)

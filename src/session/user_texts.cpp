@@ -34,6 +34,7 @@ constexpr UserTexts kGermanTexts = {
     kLatticeMismatchFormat, kLatticeDemandNames, kGroupNumberPrefix,
     kExportFailedPrefix, kExportBadTurn, kExportNoDirectoryFormat, kExportEmptyPictureFormat,
     kExportStartFormat, kExportWorksheetNote, kExportWrittenPrefix,
+    kCannotWriteFormat, kFileExistsFormat, kNoFreeNumberFormat, kFileErrorWordings, std::size(kFileErrorWordings),
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -66,6 +67,7 @@ constexpr UserTexts kEnglishTexts = {
     english::kGroupNumberPrefix, english::kExportFailedPrefix, english::kExportBadTurn,
     english::kExportNoDirectoryFormat, english::kExportEmptyPictureFormat, english::kExportStartFormat,
     english::kExportWorksheetNote, english::kExportWrittenPrefix,
+    english::kCannotWriteFormat, english::kFileExistsFormat, english::kNoFreeNumberFormat, nullptr, 0,
 };
 
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");

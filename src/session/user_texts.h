@@ -6,6 +6,7 @@
 // which the program reads them in the language chosen. The English texts are in user_texts_en.h.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -254,7 +255,7 @@ inline constexpr const char* kGroupNumberPrefix = "Nr. ";
 
 // The headless export's console lines: a failure (the prefix, then why), what is done (printf's
 // format with the directory, the degrees turned, the steps, the layer and the worksheet note),
-// each file written. The reasons of a file that cannot be written come from the model, German.
+// each file written.
 inline constexpr const char* kExportFailedPrefix = "Export fehlgeschlagen: ";
 inline constexpr const char* kExportBadTurn = "der Drehwinkel muss eine Zahl ab 0 sein.";
 inline constexpr const char* kExportNoDirectoryFormat = "das Verzeichnis \u201e%s\u201c kann nicht angelegt werden: %s";
@@ -263,6 +264,46 @@ inline constexpr const char* kExportStartFormat =
     "Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n";
 inline constexpr const char* kExportWorksheetNote = ", als Arbeitsblatt";
 inline constexpr const char* kExportWrittenPrefix = "Geschrieben: ";
+
+// Why a file could not be saved (after "Nicht gespeichert: " or "Export fehlgeschlagen: "):
+// the file and the reason; a file that is kept; the set's name up to its number when no
+// number was free.
+inline constexpr const char* kCannotWriteFormat = "Die Datei \u201e%s\u201c kann nicht geschrieben werden: %s";
+inline constexpr const char* kFileExistsFormat = "Die Datei \u201e%s\u201c gibt es schon; sie wird nicht \u00fcberschrieben.";
+inline constexpr const char* kNoFreeNumberFormat = "Keine freie Nummer f\u00fcr \u201e%s\u2026\u201c gefunden.";
+
+// The reasons of failed file calls in German words, the system's own text after them in
+// parentheses ("kein Platz mehr auf dem Datentraeger (No space left on device)"); an errno
+// not in the table is said in the system's text alone, as English always is.
+struct FileErrorWording {
+    int errorNumber;
+    const char* words;
+};
+inline constexpr FileErrorWording kFileErrorWordings[] = {
+    {ENOSPC, "kein Platz mehr auf dem Datentraeger"},
+    {EDQUOT, "das Speicherkontingent ist erschoepft"},
+    {EFBIG, "die Datei waere zu gross"},
+    {EACCES, "keine Berechtigung"},
+    {EPERM, "nicht erlaubt"},
+    {EROFS, "das Dateisystem ist nur lesbar"},
+    {ENOENT, "die Datei oder das Verzeichnis gibt es nicht"},
+    {ENOTDIR, "ein Teil des Pfades ist kein Verzeichnis"},
+    {EISDIR, "das ist ein Verzeichnis"},
+    {EEXIST, "die Datei gibt es schon"},
+    {ENAMETOOLONG, "der Dateiname ist zu lang"},
+    {ELOOP, "zu viele symbolische Verknuepfungen im Pfad"},
+    {EIO, "Ein-/Ausgabefehler des Datentraegers"},
+    {EMFILE, "zu viele offene Dateien in diesem Programm"},
+    {ENFILE, "zu viele offene Dateien im System"},
+    {EBUSY, "die Datei ist belegt"},
+    {ETXTBSY, "die Datei ist belegt"},
+    {EXDEV, "Umbenennen ueber Dateisystemgrenzen geht nicht"},
+    {ENOTEMPTY, "das Verzeichnis ist nicht leer"},
+    {EINVAL, "ungueltiges Argument"},
+    {ENOMEM, "nicht genug Speicher"},
+    {EAGAIN, "voruebergehend nicht moeglich"},
+    {ESTALE, "die Netzwerkdatei ist nicht mehr gueltig"},
+};
 
 // Every text above in one language.
 struct UserTexts {
@@ -352,6 +393,11 @@ struct UserTexts {
     const char* exportStartFormat;  // printf's format, as above
     const char* exportWorksheetNote;
     const char* exportWrittenPrefix;
+    const char* cannotWriteFormat;  // the file, the reason
+    const char* fileExistsFormat;
+    const char* noFreeNumberFormat;
+    const FileErrorWording* fileErrorWordings;  // none: the system's text alone
+    size_t fileErrorWordingCount;
 };
 
 // The texts of a language.

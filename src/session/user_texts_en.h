@@ -197,6 +197,10 @@ inline constexpr const char* kExportStartFormat = "Export to %s: turn of %f degr
 inline constexpr const char* kExportWorksheetNote = ", as a worksheet";
 inline constexpr const char* kExportWrittenPrefix = "Written: ";
 
+inline constexpr const char* kCannotWriteFormat = "The file \u201c%s\u201d cannot be written: %s";
+inline constexpr const char* kFileExistsFormat = "The file \u201c%s\u201d exists already; it is not overwritten.";
+inline constexpr const char* kNoFreeNumberFormat = "No free number found for \u201c%s\u2026\u201d.";
+
 }  // namespace english
 
 }  // namespace weissenberg

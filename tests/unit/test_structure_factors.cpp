@@ -9,6 +9,7 @@
 
 #include "model/cif_input.h"
 #include "model/structure_factors.h"
+#include "model/vec3.h"
 
 using namespace weissenberg;
 
