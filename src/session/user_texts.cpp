@@ -35,6 +35,7 @@ constexpr UserTexts kGermanTexts = {
     kExportFailedPrefix, kExportBadTurn, kExportNoDirectoryFormat, kExportEmptyPictureFormat,
     kExportStartFormat, kExportWorksheetNote, kExportWrittenPrefix,
     kCannotWriteFormat, kFileExistsFormat, kNoFreeNumberFormat, kFileErrorWordings, std::size(kFileErrorWordings),
+    kCifMessageFormats, kCifParserWordings, std::size(kCifParserWordings),
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -68,8 +69,10 @@ constexpr UserTexts kEnglishTexts = {
     english::kExportNoDirectoryFormat, english::kExportEmptyPictureFormat, english::kExportStartFormat,
     english::kExportWorksheetNote, english::kExportWrittenPrefix,
     english::kCannotWriteFormat, english::kFileExistsFormat, english::kNoFreeNumberFormat, nullptr, 0,
+    english::kCifMessageFormats, nullptr, 0,
 };
 
+static_assert(std::size(kCifMessageFormats) == std::size(english::kCifMessageFormats), "one CIF message per message");
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");
 static_assert(std::size(kLatticeDemandNames) == 9 && std::size(english::kLatticeDemandNames) == 9,
               "one name per lattice demand");

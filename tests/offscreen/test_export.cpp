@@ -23,6 +23,7 @@
 #include "model/png_image.h"
 #include "platform/export.h"
 #include "session/commands.h"
+#include "session/model_texts.h"
 
 using namespace weissenberg;
 
@@ -212,7 +213,7 @@ TEST(Export, SpeaksEnglishWhenAskedTo) {
 // more of the film than the usual 3-pixel spots, and the main view changes too.
 TEST(Export, IntensityLookChangesTheSpotSizes) {
     const CifReading reading = readCifFile(std::string(WEISSENBERG_DATA_DIR) + "/cif/nacl.cif");
-    ASSERT_TRUE(reading.crystal) << reading.error;
+    ASSERT_TRUE(reading.crystal) << cifMessageText(reading.error, Language::german);
     const CifCrystal& c = *reading.crystal;
     Crystal crystal = makeCrystal(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.spaceGroup);
     crystal.intensities = std::make_shared<const Intensities>(c);
