@@ -17,9 +17,11 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install_deps.sh"
 jobs="$(nproc)"
+# Unity builds: each batch of sources is compiled as one, so the headers of the standard
+# library, GoogleTest and gemmi are read once a batch instead of once a file.
 build_suite() {
   local dir=$1; shift
-  cmake -S "$here" -B "$here/$dir" "$@" >/dev/null
+  cmake -S "$here" -B "$here/$dir" -DCMAKE_UNITY_BUILD=ON "$@" >/dev/null
   cmake --build "$here/$dir" -j"$jobs" >/dev/null
 }
 test_suite() { (cd "$here/$1" && ctest --output-on-failure -j"$jobs"); }

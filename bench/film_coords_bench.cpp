@@ -50,7 +50,7 @@ int rotationPerEntry(const FilmRedraw& r, EntryArrays& out) {
 
 int weissenbergPerEntry(const FilmRedraw& r, EntryArrays& out) {
     const ReflectionLog& log = app.session.log;
-    Rgba current = kBlack;
+    Rgba colour = kBlack;
     int n = 0;
     for (int i = 0; i < log.count(); ++i) {
         const int h = log.logH[i], k = log.logK[i], l = log.logL[i];
@@ -58,8 +58,8 @@ int weissenbergPerEntry(const FilmRedraw& r, EntryArrays& out) {
         const double x = weissenbergAbscissa(log.logAngle[i]);
         const double y = log.filmOrdinate[i];
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
-        if (!weissenbergKeepsColour(h, k)) current = indexColour(kWeissenbergColours, h, k);
-        put(out, n++, x, y, current);
+        if (!weissenbergKeepsColour(h, k)) colour = indexColour(kWeissenbergColours, h, k);
+        put(out, n++, x, y, colour);
     }
     return n;
 }

@@ -60,7 +60,7 @@ struct MemoryFigure {
     size_t hits = 0;  // reflections on the sphere at the start orientation
     Ended ended;
 };
-std::vector<MemoryFigure> figures;
+std::vector<MemoryFigure> memoryFigures;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void measureMemory() {
         Session s = newSession(makeCrystal(a, a, a, 90, 90, 90, 1), 1.5418);
         scanAndLog(s);
         f.hits = s.lastScan.hits.size();
-        figures.push_back(f);
+        memoryFigures.push_back(f);
     }
     std::filesystem::remove_all(dir);
 }
@@ -85,8 +85,8 @@ void printMemorySummary() {
                 "(weissenberg --export DIR --turn 0 a a a 90 90 90 1.5418)\n");
     std::printf("  %-14s %12s %12s %8s\n", "cubic cell", "on sphere", "peak", "status");
     long largest = -1;
-    bool known = !figures.empty();
-    for (const MemoryFigure& f : figures) {
+    bool known = !memoryFigures.empty();
+    for (const MemoryFigure& f : memoryFigures) {
         char peak[32] = "-";
         if (f.ended.peakKiB > 0) std::snprintf(peak, sizeof peak, "%ld MB", f.ended.peakKiB / 1024);
         std::printf("  %-14s %12zu %12s %8d\n", (std::string(f.cell) + " A").c_str(), f.hits, peak, f.ended.status);

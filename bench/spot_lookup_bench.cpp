@@ -25,7 +25,7 @@ struct LookupFigure {
     int points = 0;    // points the lookup searches
 };
 
-LookupFigure figures[] = {
+LookupFigure lookupFigures[] = {
     {"rotation film", kLookupsPerIteration},
     {"weissenberg film", kLookupsPerIteration},
     {"rotation film, grid built again", 1},
@@ -99,10 +99,10 @@ void registerCrowdedLookup(LookupFigure& f) {
 }  // namespace
 
 void registerSpotLookupBenchmarks() {
-    registerFilmLookup(figures[0], Film::rotation);
-    registerFilmLookup(figures[1], Film::weissenberg);
-    registerRebuildLookup(figures[2]);
-    registerCrowdedLookup(figures[3]);
+    registerFilmLookup(lookupFigures[0], Film::rotation);
+    registerFilmLookup(lookupFigures[1], Film::weissenberg);
+    registerRebuildLookup(lookupFigures[2]);
+    registerCrowdedLookup(lookupFigures[3]);
 }
 
 void printSpotLookupSummary() {
@@ -111,7 +111,7 @@ void printSpotLookupSummary() {
     std::printf("  %-34s %8s %12s\n", "lookup", "points", "one lookup");
     double slowest = 0;
     bool known = true;
-    for (const LookupFigure& f : figures) {
+    for (const LookupFigure& f : lookupFigures) {
         const double iteration = figure(lookupName(f));
         const double one = iteration < 0 ? -1 : iteration / f.perIteration;
         std::printf("  %-34s %8d %12s\n", f.name, f.points, showTime(one).c_str());

@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 if [ -n "${WEB_NO_BROWSER:-}" ]; then "$here/web/install_deps.sh" --no-browser; else "$here/web/install_deps.sh"; fi
 build="$here/build-web"
-if ! out=$(emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release 2>&1); then
+if ! out=$(emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON 2>&1); then
   echo "$out" >&2
   exit 1
 fi

@@ -167,6 +167,9 @@ void scanEwaldSphere(const ScanInput& in, ScanResult& result) {
     const bool usable = std::isfinite(f.radius) && isFinite(f.centre) && isFinite(f.aStar) && isFinite(f.bStar) &&
                         isFinite(c) && std::isfinite(margin) && std::isfinite(cc) && cc > DBL_MIN * 1e10;
     if (!usable) {
+        // A sphere of no finite radius or centre has no point within the tolerance of it: the
+        // full loop would test every point of the box (millions at a wavelength of 0) for none.
+        if (!std::isfinite(f.radius) || !isFinite(f.centre)) return;
         scanEwaldSphereFull(in, result);
         return;
     }
