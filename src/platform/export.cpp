@@ -143,7 +143,7 @@ int runExport(Session session, const ExportOptions& options) {
     updateMainSceneGeometry(s, scene);
     const Frame mainPicture = mainFrame(s, scene, size, size);
     mainRenderer.draw(mainPicture);
-    files.push_back({kExportMainFile, drawnPng(gl, s, kMainWindowTitle, mainPicture)});
+    files.push_back({kExportMainFile, drawnPng(gl, s, t.mainWindowTitle, mainPicture)});
 
     Gl11Renderer rotationRenderer;
     FilmPoints rotationPoints;
@@ -152,7 +152,7 @@ int runExport(Session session, const ExportOptions& options) {
     const Frame rotationPicture =
         decoratedFrame(s, &rotationFilm, rotationFilmFrame(s, size, size, keepTraces, true, rotationPoints), "", 0, 0);
     rotationRenderer.draw(rotationPicture);
-    files.push_back({kExportRotationFile, drawnPng(gl, s, kRotationWindowTitle, rotationPicture)});
+    files.push_back({kExportRotationFile, drawnPng(gl, s, t.rotationWindowTitle, rotationPicture)});
 
     Gl11Renderer weissenbergRenderer;
     FilmPoints weissenbergPoints;
@@ -162,7 +162,7 @@ int runExport(Session session, const ExportOptions& options) {
         decoratedFrame(s, &weissenbergFilm, weissenbergFilmFrame(s, size, size, weissenbergPoints), "", 0, 0);
     weissenbergRenderer.draw(weissenbergPicture);
     files.push_back(
-        {kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer), weissenbergPicture)});
+        {kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer, s.language), weissenbergPicture)});
 
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave logFile;

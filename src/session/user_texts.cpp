@@ -36,6 +36,8 @@ constexpr UserTexts kGermanTexts = {
     kExportStartFormat, kExportWorksheetNote, kExportWrittenPrefix,
     kCannotWriteFormat, kFileExistsFormat, kNoFreeNumberFormat, kFileErrorWordings, std::size(kFileErrorWordings),
     kCifMessageFormats, kCifParserWordings, std::size(kCifParserWordings),
+    kCaptionCellPrefix, kCaptionGroupPrefix, kCaptionNumberPrefix, kCaptionTurnedFormat, kCaptionNotTurned,
+    kCaptionLayerPrefix, kCaptionOneLayerNote,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -70,6 +72,9 @@ constexpr UserTexts kEnglishTexts = {
     english::kExportWorksheetNote, english::kExportWrittenPrefix,
     english::kCannotWriteFormat, english::kFileExistsFormat, english::kNoFreeNumberFormat, nullptr, 0,
     english::kCifMessageFormats, nullptr, 0,
+    english::kCaptionCellPrefix, english::kCaptionGroupPrefix, english::kCaptionNumberPrefix,
+    english::kCaptionTurnedFormat, english::kCaptionNotTurned, english::kCaptionLayerPrefix,
+    english::kCaptionOneLayerNote,
 };
 
 static_assert(std::size(kCifMessageFormats) == std::size(english::kCifMessageFormats), "one CIF message per message");

@@ -386,6 +386,16 @@ inline constexpr CifParserWording kCifParserWordings[] = {
     {"Expected one value", "Erwartet wird ein einzelner Wert"},
 };
 
+// The caption of a saved or exported picture (its strip and its Description): the cell, the
+// space group with its number, the turn (from which crystal angle) and the layer.
+inline constexpr const char* kCaptionCellPrefix = "Zelle ";
+inline constexpr const char* kCaptionGroupPrefix = "Raumgruppe ";
+inline constexpr const char* kCaptionNumberPrefix = "(Nr. ";
+inline constexpr const char* kCaptionTurnedFormat = "gedreht um %s ab Kristallwinkel %s";
+inline constexpr const char* kCaptionNotTurned = "nicht gedreht";
+inline constexpr const char* kCaptionLayerPrefix = ",  Schicht l = ";
+inline constexpr const char* kCaptionOneLayerNote = " (nur diese Schicht abgesucht)";
+
 // Every text above in one language.
 struct UserTexts {
     const char* mainWindowTitle;
@@ -482,6 +492,13 @@ struct UserTexts {
     const char* const* cifMessageFormats;  // one per kind of CIF message, as kCifMessageFormats
     const CifParserWording* cifParserWordings;  // none: the parser's own words
     size_t cifParserWordingCount;
+    const char* captionCellPrefix;
+    const char* captionGroupPrefix;
+    const char* captionNumberPrefix;
+    const char* captionTurnedFormat;  // the turn, the crystal angle it started from
+    const char* captionNotTurned;
+    const char* captionLayerPrefix;
+    const char* captionOneLayerNote;
 };
 
 // The texts of a language.

@@ -254,6 +254,14 @@ inline constexpr const char* kCifMessageFormats[] = {
     "no rotation or rotoinversion of a lattice",
 };
 
+inline constexpr const char* kCaptionCellPrefix = "Cell ";
+inline constexpr const char* kCaptionGroupPrefix = "Space group ";
+inline constexpr const char* kCaptionNumberPrefix = "(No. ";
+inline constexpr const char* kCaptionTurnedFormat = "turned by %s from crystal angle %s";
+inline constexpr const char* kCaptionNotTurned = "not turned";
+inline constexpr const char* kCaptionLayerPrefix = ",  layer l = ";
+inline constexpr const char* kCaptionOneLayerNote = " (only this layer searched)";
+
 }  // namespace english
 
 }  // namespace weissenberg
