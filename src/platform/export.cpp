@@ -69,10 +69,9 @@ std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, con
     paintTexts(image, pictureTexts(frame), textPixelsFor(frame.width, frame.height));
     const PictureCaption caption = pictureCaption(s, title);
     RgbaImage captioned;
-    std::string error;
     static bool fontMissingSaid = false;
-    if (!withCaptionStrip(image, caption.lines, &captioned, &error) && !fontMissingSaid) {
-        std::printf("%s\n", error.c_str());
+    if (!withCaptionStrip(image, caption.lines, &captioned) && !fontMissingSaid) {
+        std::printf("%s\n", fillIn(userTexts(s.language).captionFontMissingFormat, {kCaptionFontFile}).c_str());
         fontMissingSaid = true;
     }
     return withPngTexts(encodePng(captioned), captionTexts(caption));

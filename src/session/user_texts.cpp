@@ -37,7 +37,7 @@ constexpr UserTexts kGermanTexts = {
     kCannotWriteFormat, kFileExistsFormat, kNoFreeNumberFormat, kFileErrorWordings, std::size(kFileErrorWordings),
     kCifMessageFormats, kCifParserWordings, std::size(kCifParserWordings),
     kCaptionCellPrefix, kCaptionGroupPrefix, kCaptionNumberPrefix, kCaptionTurnedFormat, kCaptionNotTurned,
-    kCaptionLayerPrefix, kCaptionOneLayerNote,
+    kCaptionLayerPrefix, kCaptionOneLayerNote, kCaptionFontMissingFormat,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -74,7 +74,7 @@ constexpr UserTexts kEnglishTexts = {
     english::kCifMessageFormats, nullptr, 0,
     english::kCaptionCellPrefix, english::kCaptionGroupPrefix, english::kCaptionNumberPrefix,
     english::kCaptionTurnedFormat, english::kCaptionNotTurned, english::kCaptionLayerPrefix,
-    english::kCaptionOneLayerNote,
+    english::kCaptionOneLayerNote, english::kCaptionFontMissingFormat,
 };
 
 static_assert(std::size(kCifMessageFormats) == std::size(english::kCifMessageFormats), "one CIF message per message");

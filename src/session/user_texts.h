@@ -395,6 +395,8 @@ inline constexpr const char* kCaptionTurnedFormat = "gedreht um %s ab Kristallwi
 inline constexpr const char* kCaptionNotTurned = "nicht gedreht";
 inline constexpr const char* kCaptionLayerPrefix = ",  Schicht l = ";
 inline constexpr const char* kCaptionOneLayerNote = " (nur diese Schicht abgesucht)";
+// Said once when the caption's font (its path) cannot be read: the strip stays blank.
+inline constexpr const char* kCaptionFontMissingFormat = "Die Schrift der Bildunterschrift fehlt oder ist unlesbar: %s";
 
 // Every text above in one language.
 struct UserTexts {
@@ -499,6 +501,7 @@ struct UserTexts {
     const char* captionNotTurned;
     const char* captionLayerPrefix;
     const char* captionOneLayerNote;
+    const char* captionFontMissingFormat;
 };
 
 // The texts of a language.

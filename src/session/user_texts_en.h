@@ -261,6 +261,7 @@ inline constexpr const char* kCaptionTurnedFormat = "turned by %s from crystal a
 inline constexpr const char* kCaptionNotTurned = "not turned";
 inline constexpr const char* kCaptionLayerPrefix = ",  layer l = ";
 inline constexpr const char* kCaptionOneLayerNote = " (only this layer searched)";
+inline constexpr const char* kCaptionFontMissingFormat = "The caption's font is missing or cannot be read: %s";
 
 }  // namespace english
 
