@@ -24,21 +24,22 @@ namespace cif = gemmi::cif;
 
 namespace {
 
-using Kind = CifMessageKind;
+using CifKind = CifMessageKind;
 
-CifMessage message(Kind kind, std::vector<std::string> values, std::vector<CifMessage> list = {}) {
+CifMessage cifMessage(CifKind kind, std::vector<std::string> values, std::vector<CifMessage> list = {}) {
     return {kind, std::move(values), std::move(list)};
 }
 
 // The data block and the file a message about the block's content names first.
-struct Place {
+struct BlockPlace {
     std::string block, path;
 };
 
-CifMessage at(const Place& place, Kind kind, std::vector<std::string> more = {}, std::vector<CifMessage> list = {}) {
+CifMessage inBlock(const BlockPlace& place, CifKind kind, std::vector<std::string> more = {},
+                   std::vector<CifMessage> list = {}) {
     std::vector<std::string> values = {place.block, place.path};
     values.insert(values.end(), more.begin(), more.end());
-    return message(kind, std::move(values), std::move(list));
+    return cifMessage(kind, std::move(values), std::move(list));
 }
 
 // The piece that says why an operation cannot be used.
@@ -46,21 +47,26 @@ CifMessage tripletPiece(const TripletProblem& problem) {
     using P = TripletProblem::Kind;
     struct Piece {
         P problem;
-        Kind kind;
+        CifKind kind;
     };
     constexpr Piece kPieces[] = {
-        {P::tooLong, Kind::tripletTooLong},         {P::longNumber, Kind::tripletLongNumber},
-        {P::manyTerms, Kind::tripletManyTerms},     {P::badCharacter, Kind::tripletBadCharacter},
-        {P::notThree, Kind::tripletNotThree},       {P::noForm, Kind::tripletNoForm},
-        {P::rotationEntries, Kind::tripletRotationEntries}, {P::noLatticeRotation, Kind::tripletNoLatticeRotation},
+        {P::tooLong, CifKind::tripletTooLong},
+        {P::longNumber, CifKind::tripletLongNumber},
+        {P::manyTerms, CifKind::tripletManyTerms},
+        {P::badCharacter, CifKind::tripletBadCharacter},
+        {P::notThree, CifKind::tripletNotThree},
+        {P::noForm, CifKind::tripletNoForm},
+        {P::rotationEntries, CifKind::tripletRotationEntries},
+        {P::noLatticeRotation, CifKind::tripletNoLatticeRotation},
     };
+    std::vector<std::string> values;
+    if (!problem.value.empty()) values.push_back(problem.value);
     for (const Piece& piece : kPieces)
-        if (piece.problem == problem.kind)
-            return message(piece.kind, problem.value.empty() ? std::vector<std::string>{} : std::vector<std::string>{problem.value});
+        if (piece.problem == problem.kind) return cifMessage(piece.kind, values);
     return {};
 }
 
-CifMessage parserPiece(const std::string& what) { return message(Kind::parserMessage, {what}); }
+CifMessage parserPiece(const std::string& what) { return cifMessage(CifKind::parserMessage, {what}); }
 
 std::string numberText(double v) {
     std::ostringstream out;
@@ -90,7 +96,7 @@ std::vector<std::string> columnValues(cif::Block& block, const char* tag) {
 }
 
 // Reads the six cell values; returns why not, kind none when the cell is usable.
-CifMessage readCell(const cif::Block& block, const Place& where, CifCrystal& crystal) {
+CifMessage readCell(const cif::Block& block, const BlockPlace& where, CifCrystal& crystal) {
     struct CellItem {
         const char* tag;
         double CifCrystal::*field;
@@ -103,19 +109,19 @@ CifMessage readCell(const cif::Block& block, const Place& where, CifCrystal& cry
     };
     bool anyGiven = false;
     for (const CellItem& item : items) anyGiven = anyGiven || block.find_value(item.tag) != nullptr;
-    if (!anyGiven) return at(where, Kind::noCell);
+    if (!anyGiven) return inBlock(where, CifKind::noCell);
     for (const CellItem& item : items) {
         const std::string* raw = block.find_value(item.tag);
-        if (raw == nullptr || cif::is_null(*raw)) return at(where, Kind::missingItem, {item.tag});
+        if (raw == nullptr || cif::is_null(*raw)) return inBlock(where, CifKind::missingItem, {item.tag});
         const double v = cif::as_number(*raw);
-        if (!std::isfinite(v)) return at(where, Kind::notANumber, {item.tag, *raw});
-        if (!item.isAngle && v <= 0.0) return at(where, Kind::notPositive, {item.tag, numberText(v)});
-        if (item.isAngle && (v <= 0.0 || v >= 180.0)) return at(where, Kind::angleOutOfRange, {item.tag, numberText(v)});
+        if (!std::isfinite(v)) return inBlock(where, CifKind::notANumber, {item.tag, *raw});
+        if (!item.isAngle && v <= 0.0) return inBlock(where, CifKind::notPositive, {item.tag, numberText(v)});
+        if (item.isAngle && (v <= 0.0 || v >= 180.0)) return inBlock(where, CifKind::angleOutOfRange, {item.tag, numberText(v)});
         crystal.*item.field = v;
     }
     // The angles must make a cell with a volume.
     if (cellVolumeFactor(crystal.alpha, crystal.beta, crystal.gamma) <= 0.0)
-        return at(where, Kind::flatCell,
+        return inBlock(where, CifKind::flatCell,
                   {numberText(crystal.alpha), numberText(crystal.beta), numberText(crystal.gamma)});
     return {};
 }
@@ -143,10 +149,10 @@ void nameOperationsSetting(const cif::Block& block, const char* tag, CifCrystal&
     SpaceGroupChoice& sg = crystal.spaceGroup;
     const auto [symbol, symbolItem] = fileSymbol(block);
     if (!sg.hm.empty()) {
-        crystal.notes.push_back(message(Kind::movedOrigin, {tag, sg.hm, sg.origin}));
+        crystal.notes.push_back(cifMessage(CifKind::movedOrigin, {tag, sg.hm, sg.origin}));
         const std::optional<SpaceGroupChoice> named = symbol.empty() ? std::nullopt : spaceGroupFromSymbol(symbol);
         if (named && named->number != sg.number)
-            crystal.notes.push_back(message(Kind::operationsOfOtherGroup, {symbol, symbolItem, sg.hm}));
+            crystal.notes.push_back(cifMessage(CifKind::operationsOfOtherGroup, {symbol, symbolItem, sg.hm}));
         return;
     }
     // No table setting moved: the file's own name, for the console only.
@@ -154,13 +160,13 @@ void nameOperationsSetting(const cif::Block& block, const char* tag, CifCrystal&
     sg.number = named ? named->number : fileNumber(block);
     sg.hm = symbol.empty() ? "(ohne Namen)" : symbol;
     const std::string count = std::to_string(sg.operations.size());
-    crystal.notes.push_back(symbol.empty() ? message(Kind::unknownSetting, {tag, count})
-                                           : message(Kind::unknownSettingNamed, {tag, count, symbolItem}));
+    crystal.notes.push_back(symbol.empty() ? cifMessage(CifKind::unknownSetting, {tag, count})
+                                           : cifMessage(CifKind::unknownSettingNamed, {tag, count, symbolItem}));
 }
 
 // Finds the space group; returns why not, kind none when found. originOpen is set when a
 // name or number left the origin choice open.
-CifMessage readSpaceGroup(cif::Block& block, const Place& where, CifCrystal& crystal, bool& originOpen) {
+CifMessage readSpaceGroup(cif::Block& block, const BlockPlace& where, CifCrystal& crystal, bool& originOpen) {
     originOpen = false;
     std::vector<CifMessage> tried;   // every item present that named nothing, with its value
     std::string noGroup;             // the operations' item when they form no group
@@ -171,7 +177,7 @@ CifMessage readSpaceGroup(cif::Block& block, const Place& where, CifCrystal& cry
         for (const std::string& op : ops) {
             const TripletProblem problem = tripletProblem(op);
             if (problem.kind != TripletProblem::Kind::none)
-                return at(where, Kind::unusableOperation, {op, tag}, {tripletPiece(problem)});
+                return inBlock(where, CifKind::unusableOperation, {op, tag}, {tripletPiece(problem)});
         }
         if (std::optional<SpaceGroupChoice> sg = spaceGroupFromOperations(ops)) {
             crystal.spaceGroup = *sg;
@@ -179,13 +185,13 @@ CifMessage readSpaceGroup(cif::Block& block, const Place& where, CifCrystal& cry
             if (!sg->operations.empty()) nameOperationsSetting(block, tag, crystal);
             return {};
         }
-        tried.push_back(message(Kind::triedOperations, {tag, std::to_string(ops.size())}));
+        tried.push_back(cifMessage(CifKind::triedOperations, {tag, std::to_string(ops.size())}));
         if (noGroup.empty()) noGroup = tag;
     }
     const auto found = [&](const SpaceGroupChoice& sg, const char* tag) {
         crystal.spaceGroup = sg;
         crystal.spaceGroupItem = tag;
-        if (!noGroup.empty()) crystal.notes.push_back(message(Kind::operationsNoGroup, {noGroup, tag}));
+        if (!noGroup.empty()) crystal.notes.push_back(cifMessage(CifKind::operationsNoGroup, {noGroup, tag}));
         return CifMessage();
     };
     for (const char* tag : {"_space_group_name_Hall", "_symmetry_space_group_name_Hall",
@@ -198,7 +204,7 @@ CifMessage readSpaceGroup(cif::Block& block, const Place& where, CifCrystal& cry
                          symbol.find(':') == std::string::npos;
             return found(*sg, tag);
         }
-        tried.push_back(message(Kind::triedValue, {tag, symbol}));
+        tried.push_back(cifMessage(CifKind::triedValue, {tag, symbol}));
     }
     for (const char* tag : {"_space_group_IT_number", "_symmetry_Int_Tables_number"}) {
         const std::string text = singleValue(block, tag);
@@ -216,10 +222,10 @@ CifMessage readSpaceGroup(cif::Block& block, const Place& where, CifCrystal& cry
             originOpen = true;
             return found(sg, tag);
         }
-        tried.push_back(message(Kind::triedValue, {tag, text}));
+        tried.push_back(cifMessage(CifKind::triedValue, {tag, text}));
     }
-    if (tried.empty()) return at(where, Kind::noGroup);
-    return at(where, Kind::unknownGroup, {}, tried);
+    if (tried.empty()) return inBlock(where, CifKind::noGroup);
+    return inBlock(where, CifKind::unknownGroup, {}, tried);
 }
 
 // The number of distinct places an atom takes under the operations (fractional coordinates
@@ -293,25 +299,26 @@ void chooseOrigin(CifCrystal& crystal) {
         multiplicities = multiplicities || atom.multiplicity > 0;
         letters = letters || !atom.wyckoff.empty();
     }
-    if (multiplicities) evidence.push_back(message(Kind::multiplicityEvidence, {}));
-    if (letters) evidence.push_back(message(Kind::wyckoffEvidence, {}));
+    if (multiplicities) evidence.push_back(cifMessage(CifKind::multiplicityEvidence, {}));
+    if (letters) evidence.push_back(cifMessage(CifKind::wyckoffEvidence, {}));
     const std::string& item = crystal.spaceGroupItem;
     if (!evidence.empty()) {
         const bool fitsFirst = sitesFit(*first, crystal.atoms), fitsSecond = sitesFit(*second, crystal.atoms);
         if (fitsFirst != fitsSecond) {
             crystal.spaceGroup = fitsSecond ? *second : *first;
-            crystal.notes.push_back(message(Kind::originBySites, {base, item, fitsSecond ? "2" : "1", crystal.spaceGroup.hm},
-                                            evidence));
+            crystal.notes.push_back(
+                cifMessage(CifKind::originBySites, {base, item, fitsSecond ? "2" : "1", crystal.spaceGroup.hm}, evidence));
             return;
         }
     }
     crystal.spaceGroup = *first;
-    crystal.notes.push_back(evidence.empty() ? message(Kind::originFirst, {base, item, first->hm, base})
-                                             : message(Kind::originFirstUndecided, {base, item, first->hm, base}, evidence));
+    const std::vector<std::string> values = {base, item, first->hm, base};
+    crystal.notes.push_back(evidence.empty() ? cifMessage(CifKind::originFirst, values)
+                                             : cifMessage(CifKind::originFirstUndecided, values, evidence));
 }
 
 // Copies the atom sites; returns why not, kind none when every site has a position.
-CifMessage readAtoms(cif::Block& block, const Place& where, CifCrystal& crystal) {
+CifMessage readAtoms(cif::Block& block, const BlockPlace& where, CifCrystal& crystal) {
     const gemmi::SmallStructure small = gemmi::make_small_structure_from_block(block);
     // The site multiplicities and Wyckoff symbols, row by row of the same table of sites.
     std::vector<int> multiplicities;
@@ -324,7 +331,7 @@ CifMessage readAtoms(cif::Block& block, const Place& where, CifCrystal& crystal)
     const bool rowsMatch = multiplicities.size() == small.sites.size();
     for (const gemmi::SmallStructure::Site& site : small.sites) {
         if (!std::isfinite(site.fract.x) || !std::isfinite(site.fract.y) || !std::isfinite(site.fract.z))
-            return at(where, Kind::atomWithoutPlace, {site.label});
+            return inBlock(where, CifKind::atomWithoutPlace, {site.label});
         CifAtom atom;
         atom.label = site.label;
         atom.element = site.element.name();
@@ -345,17 +352,17 @@ CifMessage readAtoms(cif::Block& block, const Place& where, CifCrystal& crystal)
 // Why the parser refused the text: its "path:line:column: what" as line, column and what,
 // the checker's "path:line in data_block: what" as line, block and what.
 CifMessage unreadable(const std::string& what, const std::string& path) {
-    if (what.compare(0, path.size() + 1, path + ":") != 0) return message(Kind::notCif, {path}, {parserPiece(what)});
+    if (what.compare(0, path.size() + 1, path + ":") != 0) return cifMessage(CifKind::notCif, {path}, {parserPiece(what)});
     const std::string rest = what.substr(path.size() + 1);
     const size_t inData = rest.find(" in data_");
     const size_t colon1 = rest.find(':');
     if (inData != std::string::npos && inData < colon1 && colon1 != std::string::npos)
-        return message(Kind::notCifInBlock,
+        return cifMessage(CifKind::notCifInBlock,
                        {path, rest.substr(0, inData), rest.substr(inData + 9, colon1 - inData - 9)},
                        {parserPiece(rest.substr(colon1 + 1))});
     const size_t colon2 = colon1 == std::string::npos ? colon1 : rest.find(':', colon1 + 1);
-    if (colon2 == std::string::npos) return message(Kind::notCif, {path}, {parserPiece(rest)});
-    return message(Kind::notCifAtColumn, {path, rest.substr(0, colon1), rest.substr(colon1 + 1, colon2 - colon1 - 1)},
+    if (colon2 == std::string::npos) return cifMessage(CifKind::notCif, {path}, {parserPiece(rest)});
+    return cifMessage(CifKind::notCifAtColumn, {path, rest.substr(0, colon1), rest.substr(colon1 + 1, colon2 - colon1 - 1)},
                    {parserPiece(rest.substr(colon2 + 1))});
 }
 
@@ -364,28 +371,28 @@ bool hasCell(const cif::Block& block) { return block.find_value("_cell_length_a"
 }  // namespace
 
 CifReading readCifFile(const std::string& path, const std::string& blockName) {
-    const auto refused = [&path](Kind kind) { return CifReading{std::nullopt, message(kind, {path})}; };
+    const auto refused = [&path](CifKind kind) { return CifReading{std::nullopt, cifMessage(kind, {path})}; };
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return refused(Kind::fileMissing);
-    if (std::filesystem::is_directory(path, ec)) return refused(Kind::fileIsDirectory);
+    if (!std::filesystem::exists(path, ec)) return refused(CifKind::fileMissing);
+    if (std::filesystem::is_directory(path, ec)) return refused(CifKind::fileIsDirectory);
     // Read to the end rather than by the file's size, so that a pipe (/dev/stdin) works too.
     std::ifstream in(path, std::ios::binary);
-    if (!in) return refused(Kind::fileUnreadable);
+    if (!in) return refused(CifKind::fileUnreadable);
     const size_t kLargest = size_t{64} << 20;  // no small-molecule CIF comes near it
     std::string text;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > kLargest) return refused(Kind::fileTooLarge);
+        if (text.size() > kLargest) return refused(CifKind::fileTooLarge);
     }
-    if (in.bad()) return refused(Kind::fileUnreadable);
+    if (in.bad()) return refused(CifKind::fileUnreadable);
     return readCifText(text, path, blockName);
 }
 
 CifReading readCifText(const std::string& text, const std::string& path, const std::string& blockName) {
-    const auto refused = [&path](Kind kind, std::vector<std::string> more = {}) {
+    const auto refused = [&path](CifKind kind, std::vector<std::string> more = {}) {
         more.insert(more.begin(), path);
-        return CifReading{std::nullopt, message(kind, std::move(more))};
+        return CifReading{std::nullopt, cifMessage(kind, std::move(more))};
     };
     cif::Document doc;
     try {
@@ -393,7 +400,7 @@ CifReading readCifText(const std::string& text, const std::string& path, const s
     } catch (const std::exception& e) {
         return {std::nullopt, unreadable(e.what(), path)};
     }
-    if (doc.blocks.empty()) return refused(Kind::noBlock);
+    if (doc.blocks.empty()) return refused(CifKind::noBlock);
 
     std::vector<std::string> names, namesWithCell;
     for (const cif::Block& b : doc.blocks) {
@@ -404,32 +411,32 @@ CifReading readCifText(const std::string& text, const std::string& path, const s
     if (!blockName.empty()) {
         for (cif::Block& b : doc.blocks)
             if (b.name == blockName) block = &b;
-        if (block == nullptr) return refused(Kind::blockNotFound, {blockName, joined(names)});
+        if (block == nullptr) return refused(CifKind::blockNotFound, {blockName, joined(names)});
     } else if (doc.blocks.size() == 1) {
         block = &doc.blocks[0];
     } else if (namesWithCell.size() == 1) {
         for (cif::Block& b : doc.blocks)
             if (hasCell(b)) block = &b;
     } else if (namesWithCell.empty()) {
-        return refused(Kind::noBlockWithCell, {std::to_string(names.size())});
+        return refused(CifKind::noBlockWithCell, {std::to_string(names.size())});
     } else {
-        return refused(Kind::severalBlocksWithCell, {joined(namesWithCell)});
+        return refused(CifKind::severalBlocksWithCell, {joined(namesWithCell)});
     }
 
     CifCrystal crystal;
     crystal.blockName = block->name;
-    const Place where{block->name, path};
+    const BlockPlace where{block->name, path};
     bool originOpen = false;
     CifMessage error = readCell(*block, where, crystal);
-    if (error.kind == Kind::none) error = readSpaceGroup(*block, where, crystal, originOpen);
-    if (error.kind == Kind::none) {
+    if (error.kind == CifKind::none) error = readSpaceGroup(*block, where, crystal, originOpen);
+    if (error.kind == CifKind::none) {
         try {
             error = readAtoms(*block, where, crystal);
         } catch (const std::exception& e) {
-            error = at(where, Kind::atomsUnreadable, {}, {parserPiece(e.what())});
+            error = inBlock(where, CifKind::atomsUnreadable, {}, {parserPiece(e.what())});
         }
     }
-    if (error.kind != Kind::none) return {std::nullopt, error};
+    if (error.kind != CifKind::none) return {std::nullopt, error};
     if (originOpen) chooseOrigin(crystal);
     return {crystal, {}};
 }
