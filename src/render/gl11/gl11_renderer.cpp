@@ -126,7 +126,8 @@ void Gl11Renderer::draw(const Frame& frame) {
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
     // With a stencil buffer the scene marks every pixel it draws (1): the kept picture then
     // goes over the rest as it is and is blended only over those (see drawStillPictures).
-    const bool markScene = still != StillStep::draw && stencil_;
+    const bool stencil = stencil_ && stencilAllowed_;
+    const bool markScene = still != StillStep::draw && stencil;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (markScene ? GL_STENCIL_BUFFER_BIT : 0));
     if (markScene) {
         glEnable(GL_STENCIL_TEST);
@@ -136,7 +137,7 @@ void Gl11Renderer::draw(const Frame& frame) {
 
     if (frame.drawKeptPicture) drawKeptPicture(frame);
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i]);
+        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i], stencil);
         else drawItem(frame, frame.items[i]);
     }
     if (markScene) glDisable(GL_STENCIL_TEST);
@@ -299,7 +300,7 @@ void Gl11Renderer::measureBlend(const Frame& frame) {
 // Without a stencil buffer the layers go over the whole disc and `over` into a thin ring round
 // it where the depth is still the clear value. Each pixel takes its own texel: the layers'
 // texture coordinates are the window place, generated from the eye frame through the projection.
-void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
+void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item, bool stencil) {
     const double sx = static_cast<double>(frame.width) / stillTextureWidth_;
     const double sy = static_cast<double>(frame.height) / stillTextureHeight_;
     const Mat4& p = frame.projection;
@@ -331,7 +332,7 @@ void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
     glDisable(GL_ALPHA_TEST);
     glDepthMask(GL_FALSE);
 
-    if (stencil_) {
+    if (stencil) {
         // `over` as it is onto the pixels the scene left unmarked: the disc and the lines'
         // fringe past it (the whole window under a perspective projection, whose outline is no
         // circle); then the layers only where the scene drew.
@@ -389,7 +390,7 @@ void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
     glDisable(GL_CULL_FACE);
     for (int i = 0; i < generated; ++i) glDisable(gens[i].enable);
 
-    if (!stencil_) {
+    if (!stencil) {
         // The whole picture over white where the scene left the clear colour (the depth still
         // the far plane's), in a ring round the outline (the whole window under a perspective
         // projection): past the facets' outline only the lines' fringe lies.
