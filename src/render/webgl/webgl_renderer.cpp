@@ -308,20 +308,21 @@ struct LineCorners {
     std::vector<float> position, other, normal, colour;  // x y z, x y z, x y z, colourSize each
 };
 
-// Each array is sized once and written in place: the wire sphere has some 144000 segments.
-LineCorners lineCorners(const Geometry& g) {
-    LineCorners out;
-    const size_t segments = static_cast<size_t>(g.count / 2);
+// The corners of the segments [first, first + count) into `out`, resized to fit: one scratch
+// serves every chunk of a line, so that the wire sphere's some 20 MB of corners never stand
+// in memory at once (fresh memory costs more to touch than the corners cost to write).
+void lineCorners(const Geometry& g, size_t first, size_t count, LineCorners& out) {
     const size_t n = static_cast<size_t>(g.positionSize), c = static_cast<size_t>(g.colourSize);
     const bool normals = !g.normals.empty(), colours = !g.colours.empty();
-    out.position.assign(segments * 12, 0.0f);
-    out.other.assign(segments * 12, 0.0f);
-    if (normals) out.normal.resize(segments * 12);
-    if (colours) out.colour.resize(segments * 4 * c);
+    out.position.assign(count * 12, 0.0f);
+    out.other.assign(count * 12, 0.0f);
+    out.normal.resize(normals ? count * 12 : 0);
+    out.colour.resize(colours ? count * 4 * c : 0);
     const float* positions = g.positions.data();
-    for (size_t segment = 0; segment < segments; ++segment) {
+    for (size_t k = 0; k < count; ++k) {
+        const size_t segment = first + k;
         for (size_t corner = 0; corner < 4; ++corner) {
-            const size_t v = 4 * segment + corner;
+            const size_t v = 4 * k + corner;
             const size_t here = 2 * segment + corner / 2, there = 2 * segment + 1 - corner / 2;
             for (size_t i = 0; i < 3 && i < n; ++i) {
                 out.position[3 * v + i] = positions[n * here + i];
@@ -333,7 +334,6 @@ LineCorners lineCorners(const Geometry& g) {
                 for (size_t i = 0; i < c; ++i) out.colour[c * v + i] = g.colours[c * here + i];
         }
     }
-    return out;
 }
 
 }  // namespace
@@ -733,12 +733,7 @@ void WebGlRenderer::drawSmoothLines(const Frame& frame, const DrawItem& item) {
     if (g.kept) {
         quads = quadsFor(g);
     } else {
-        const LineCorners c = lineCorners(g);
-        upload(quads.position, c.position, GL_STREAM_DRAW);
-        upload(quads.other, c.other, GL_STREAM_DRAW);
-        if (!c.normal.empty()) upload(quads.normal, c.normal, GL_STREAM_DRAW);
-        if (!c.colour.empty()) upload(quads.colour, c.colour, GL_STREAM_DRAW);
-        quads.segments = g.count / 2;
+        uploadCorners(g, quads, GL_STREAM_DRAW);
     }
     setItemUniforms(frame, item, g, lineLoc_);
     const struct {
@@ -815,18 +810,47 @@ void WebGlRenderer::drawInstancedLines(const Frame& frame, const DrawItem& item)
     glDisableVertexAttribArray(kOtherColour);
 }
 
+// The line's corner arrays into the quads' buffers (normals and colours where it has them),
+// written a chunk of segments at a time.
+void WebGlRenderer::uploadCorners(const Geometry& g, LineQuads& q, GLenum usage) {
+    const size_t segments = static_cast<size_t>(std::max(g.count / 2, 0));
+    const struct {
+        GLuint buffer;
+        size_t size;  // floats per corner
+        std::vector<float> LineCorners::*array;
+        bool used;
+    } arrays[] = {{q.position, 3, &LineCorners::position, true},
+                  {q.other, 3, &LineCorners::other, true},
+                  {q.normal, 3, &LineCorners::normal, !g.normals.empty()},
+                  {q.colour, static_cast<size_t>(g.colourSize), &LineCorners::colour, !g.colours.empty()}};
+    for (const auto& a : arrays) {
+        if (!a.used) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(segments * 4 * a.size * sizeof(float)), nullptr, usage);
+    }
+    LineCorners chunk;
+    for (size_t first = 0; first < segments; first += kChunkSegments) {
+        lineCorners(g, first, std::min(static_cast<size_t>(kChunkSegments), segments - first), chunk);
+        for (const auto& a : arrays) {
+            if (!a.used) continue;
+            const std::vector<float>& data = chunk.*a.array;
+            glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * 4 * a.size * sizeof(float)),
+                            static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
+        }
+    }
+    q.segments = static_cast<int>(segments);
+}
+
 // Kept smooth lines go to the GPU as their quads once, when first drawn.
 const WebGlRenderer::LineQuads& WebGlRenderer::quadsFor(const Geometry& g) {
     const auto found = keptQuads_.find(g.id);
     if (found != keptQuads_.end()) return found->second;
-    const LineCorners c = lineCorners(g);
     LineQuads q;
     for (GLuint* b : {&q.position, &q.other}) glGenBuffers(1, b);
-    upload(q.position, c.position, GL_STATIC_DRAW);
-    upload(q.other, c.other, GL_STATIC_DRAW);
-    uploadNew(q.normal, c.normal);
-    uploadNew(q.colour, c.colour);
-    q.segments = g.count / 2;
+    if (!g.normals.empty()) glGenBuffers(1, &q.normal);
+    if (!g.colours.empty()) glGenBuffers(1, &q.colour);
+    uploadCorners(g, q, GL_STATIC_DRAW);
     recordedThisFrame_ = true;
     return keptQuads_.emplace(g.id, q).first->second;
 }

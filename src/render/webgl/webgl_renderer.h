@@ -85,6 +85,7 @@ private:
     void drawInstancedLines(const Frame& frame, const DrawItem& item);
     void setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, const Locations& at);
     const LineQuads& quadsFor(const Geometry& g);
+    void uploadCorners(const Geometry& g, LineQuads& q, unsigned usage);
     void bindGeometry(const Geometry& g);
     Buffers arraysFor(const Geometry& g);
     const Buffers& buffersFor(const Geometry& g);
