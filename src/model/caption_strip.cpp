@@ -139,8 +139,7 @@ bool paintTexts(RgbaImage& picture, const std::vector<PictureText>& texts, int p
     return true;
 }
 
-bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& lines, RgbaImage* out,
-                      std::string* error) {
+bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& lines, RgbaImage* out) {
     const int width = picture.width;
     const int strip = 2 * kCaptionMarginPixels + kCaptionLinePixels * static_cast<int>(lines.size());
     const size_t w = static_cast<size_t>(std::max(width, 0));
@@ -150,10 +149,7 @@ bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& 
     out->pixels.assign(w * static_cast<size_t>(strip) * 4, 255);
     out->pixels.insert(out->pixels.end(), picture.pixels.begin(), picture.pixels.end());
     const CaptionFont& font = captionFont();
-    if (!font.ok) {
-        *error = std::string("Die Schrift der Bildunterschrift fehlt oder ist unlesbar: ") + kCaptionFontFile;
-        return false;
-    }
+    if (!font.ok) return false;
     const float scale = stbtt_ScaleForPixelHeight(&font.info, kFontPixels);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font.info, &ascent, &descent, &gap);

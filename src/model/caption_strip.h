@@ -15,10 +15,9 @@ constexpr int kCaptionLinePixels = 17;  // from one baseline to the next
 constexpr int kCaptionMarginPixels = 6; // above the first line, below the last and at the left
 
 // The picture with a white strip under it, black text, one line of the strip per line
-// (UTF-8; what does not fit the width is cut). False when the font cannot be read: then *out
-// has the strip without text, and *error says why (German).
-bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& lines, RgbaImage* out,
-                      std::string* error);
+// (UTF-8; what does not fit the width is cut). False when the font (kCaptionFontFile) cannot
+// be read: then *out has the strip without text.
+bool withCaptionStrip(const RgbaImage& picture, const std::vector<std::string>& lines, RgbaImage* out);
 
 // A line of text to paint into a picture: its baseline's reference point in pixels from the
 // picture's left edge and from its top, at the text's left end, middle or right end.

@@ -1,5 +1,5 @@
 // Reading a crystal (cell, space group, atom sites) from a small-molecule CIF file, with a
-// German message naming the file and what is missing when it cannot be used.
+// message naming the file and what is missing when it cannot be used.
 // The only file that includes gemmi's CIF parser (slow to compile).
 #include "model/cif_input.h"
 
@@ -24,12 +24,49 @@ namespace cif = gemmi::cif;
 
 namespace {
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+using CifKind = CifMessageKind;
 
-// "Im Datenblock "x" der CIF-Datei "f"": the place an error refers to.
-std::string inBlock(const std::string& path, const std::string& block) {
-    return "Im Datenblock " + quoted(block) + " der CIF-Datei " + quoted(path);
+CifMessage cifMessage(CifKind kind, std::vector<std::string> values, std::vector<CifMessage> list = {}) {
+    return {kind, std::move(values), std::move(list)};
 }
+
+// The data block and the file a message about the block's content names first.
+struct BlockPlace {
+    std::string block, path;
+};
+
+CifMessage inBlock(const BlockPlace& place, CifKind kind, std::vector<std::string> more = {},
+                   std::vector<CifMessage> list = {}) {
+    std::vector<std::string> values = {place.block, place.path};
+    values.insert(values.end(), more.begin(), more.end());
+    return cifMessage(kind, std::move(values), std::move(list));
+}
+
+// The piece that says why an operation cannot be used.
+CifMessage tripletPiece(const TripletProblem& problem) {
+    using P = TripletProblem::Kind;
+    struct Piece {
+        P problem;
+        CifKind kind;
+    };
+    constexpr Piece kPieces[] = {
+        {P::tooLong, CifKind::tripletTooLong},
+        {P::longNumber, CifKind::tripletLongNumber},
+        {P::manyTerms, CifKind::tripletManyTerms},
+        {P::badCharacter, CifKind::tripletBadCharacter},
+        {P::notThree, CifKind::tripletNotThree},
+        {P::noForm, CifKind::tripletNoForm},
+        {P::rotationEntries, CifKind::tripletRotationEntries},
+        {P::noLatticeRotation, CifKind::tripletNoLatticeRotation},
+    };
+    std::vector<std::string> values;
+    if (!problem.value.empty()) values.push_back(problem.value);
+    for (const Piece& piece : kPieces)
+        if (piece.problem == problem.kind) return cifMessage(piece.kind, values);
+    return {};
+}
+
+CifMessage parserPiece(const std::string& what) { return cifMessage(CifKind::parserMessage, {what}); }
 
 std::string numberText(double v) {
     std::ostringstream out;
@@ -58,8 +95,8 @@ std::vector<std::string> columnValues(cif::Block& block, const char* tag) {
     return values;
 }
 
-// Reads the six cell values; returns an error sentence, empty when the cell is usable.
-std::string readCell(const cif::Block& block, const std::string& where, CifCrystal& crystal) {
+// Reads the six cell values; returns why not, kind none when the cell is usable.
+CifMessage readCell(const cif::Block& block, const BlockPlace& where, CifCrystal& crystal) {
     struct CellItem {
         const char* tag;
         double CifCrystal::*field;
@@ -72,23 +109,21 @@ std::string readCell(const cif::Block& block, const std::string& where, CifCryst
     };
     bool anyGiven = false;
     for (const CellItem& item : items) anyGiven = anyGiven || block.find_value(item.tag) != nullptr;
-    if (!anyGiven) return where + " fehlt die Zelle (_cell_length_a bis _cell_angle_gamma).";
+    if (!anyGiven) return inBlock(where, CifKind::noCell);
     for (const CellItem& item : items) {
         const std::string* raw = block.find_value(item.tag);
-        if (raw == nullptr || cif::is_null(*raw)) return where + " fehlt " + item.tag + ".";
+        if (raw == nullptr || cif::is_null(*raw)) return inBlock(where, CifKind::missingItem, {item.tag});
         const double v = cif::as_number(*raw);
-        if (!std::isfinite(v)) return where + " ist " + item.tag + " keine Zahl: " + quoted(*raw) + ".";
-        if (!item.isAngle && v <= 0.0)
-            return where + " muss " + item.tag + " größer als 0 sein, gelesen: " + numberText(v) + ".";
-        if (item.isAngle && (v <= 0.0 || v >= 180.0))
-            return where + " muss " + item.tag + " zwischen 0 und 180 Grad liegen, gelesen: " + numberText(v) + ".";
+        if (!std::isfinite(v)) return inBlock(where, CifKind::notANumber, {item.tag, *raw});
+        if (!item.isAngle && v <= 0.0) return inBlock(where, CifKind::notPositive, {item.tag, numberText(v)});
+        if (item.isAngle && (v <= 0.0 || v >= 180.0)) return inBlock(where, CifKind::angleOutOfRange, {item.tag, numberText(v)});
         crystal.*item.field = v;
     }
     // The angles must make a cell with a volume.
     if (cellVolumeFactor(crystal.alpha, crystal.beta, crystal.gamma) <= 0.0)
-        return where + " ergeben die Zellwinkel " + numberText(crystal.alpha) + ", " + numberText(crystal.beta) +
-               ", " + numberText(crystal.gamma) + " Grad keine Zelle mit Volumen.";
-    return "";
+        return inBlock(where, CifKind::flatCell,
+                  {numberText(crystal.alpha), numberText(crystal.beta), numberText(crystal.gamma)});
+    return {};
 }
 
 // The first Hermann-Mauguin symbol the block gives, and its item; empty when none.
@@ -113,57 +148,51 @@ int fileNumber(const cif::Block& block) {
 void nameOperationsSetting(const cif::Block& block, const char* tag, CifCrystal& crystal) {
     SpaceGroupChoice& sg = crystal.spaceGroup;
     const auto [symbol, symbolItem] = fileSymbol(block);
-    const std::string source = "Raumgruppe aus den Symmetrieoperationen der Datei (" + std::string(tag) + ")";
     if (!sg.hm.empty()) {
-        crystal.notes.push_back(source + ": " + sg.hm + " mit verschobenem Ursprung, nicht die Aufstellung der "
-                                "Tabelle; der Ursprung der Datei liegt bei " + sg.origin +
-                                " der Tabellenaufstellung.");
+        crystal.notes.push_back(cifMessage(CifKind::movedOrigin, {tag, sg.hm, sg.origin}));
         const std::optional<SpaceGroupChoice> named = symbol.empty() ? std::nullopt : spaceGroupFromSymbol(symbol);
         if (named && named->number != sg.number)
-            crystal.notes.push_back("Die Datei nennt " + quoted(symbol) + " (" + symbolItem + "), ihre Operationen "
-                                    "sind aber die von " + sg.hm + ".");
+            crystal.notes.push_back(cifMessage(CifKind::operationsOfOtherGroup, {symbol, symbolItem, sg.hm}));
         return;
     }
     // No table setting moved: the file's own name, for the console only.
     const std::optional<SpaceGroupChoice> named = symbol.empty() ? std::nullopt : spaceGroupFromSymbol(symbol);
     sg.number = named ? named->number : fileNumber(block);
     sg.hm = symbol.empty() ? "(ohne Namen)" : symbol;
-    crystal.notes.push_back(source + ": " + std::to_string(sg.operations.size()) +
-                            " Operationen in einer Aufstellung, die die Tabelle nicht kennt" +
-                            (symbol.empty() ? "; die Datei nennt keinen Namen." : "; der Name kommt aus " + symbolItem + "."));
+    const std::string count = std::to_string(sg.operations.size());
+    crystal.notes.push_back(symbol.empty() ? cifMessage(CifKind::unknownSetting, {tag, count})
+                                           : cifMessage(CifKind::unknownSettingNamed, {tag, count, symbolItem}));
 }
 
-// Finds the space group; returns an error sentence, empty when found. originOpen is set when
-// a name or number left the origin choice open.
-std::string readSpaceGroup(cif::Block& block, const std::string& where, CifCrystal& crystal, bool& originOpen) {
+// Finds the space group; returns why not, kind none when found. originOpen is set when a
+// name or number left the origin choice open.
+CifMessage readSpaceGroup(cif::Block& block, const BlockPlace& where, CifCrystal& crystal, bool& originOpen) {
     originOpen = false;
-    std::vector<std::string> tried;  // "item value" of everything present that named nothing
+    std::vector<CifMessage> tried;   // every item present that named nothing, with its value
     std::string noGroup;             // the operations' item when they form no group
     for (const char* tag : {"_space_group_symop_operation_xyz", "_symmetry_equiv_pos_as_xyz"}) {
         const std::vector<std::string> ops = columnValues(block, tag);
         if (ops.empty()) continue;
         // gemmi's triplet parser must never see an unchecked operation (it overflows on long numbers).
         for (const std::string& op : ops) {
-            const std::string problem = tripletProblem(op);
-            if (!problem.empty())
-                return where + " ist die Symmetrieoperation " + quoted(op) + " (" + tag + ") unbrauchbar: " + problem + ".";
+            const TripletProblem problem = tripletProblem(op);
+            if (problem.kind != TripletProblem::Kind::none)
+                return inBlock(where, CifKind::unusableOperation, {op, tag}, {tripletPiece(problem)});
         }
         if (std::optional<SpaceGroupChoice> sg = spaceGroupFromOperations(ops)) {
             crystal.spaceGroup = *sg;
             crystal.spaceGroupItem = tag;
             if (!sg->operations.empty()) nameOperationsSetting(block, tag, crystal);
-            return "";
+            return {};
         }
-        tried.push_back(std::string(tag) + " (" + std::to_string(ops.size()) + " Operationen)");
+        tried.push_back(cifMessage(CifKind::triedOperations, {tag, std::to_string(ops.size())}));
         if (noGroup.empty()) noGroup = tag;
     }
     const auto found = [&](const SpaceGroupChoice& sg, const char* tag) {
         crystal.spaceGroup = sg;
         crystal.spaceGroupItem = tag;
-        if (!noGroup.empty())
-            crystal.notes.push_back("Die Symmetrieoperationen der Datei (" + noGroup +
-                                    ") bilden keine Raumgruppe; die Raumgruppe kommt aus " + tag + ".");
-        return "";
+        if (!noGroup.empty()) crystal.notes.push_back(cifMessage(CifKind::operationsNoGroup, {noGroup, tag}));
+        return CifMessage();
     };
     for (const char* tag : {"_space_group_name_Hall", "_symmetry_space_group_name_Hall",
                             "_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M"}) {
@@ -175,7 +204,7 @@ std::string readSpaceGroup(cif::Block& block, const std::string& where, CifCryst
                          symbol.find(':') == std::string::npos;
             return found(*sg, tag);
         }
-        tried.push_back(std::string(tag) + " " + quoted(symbol));
+        tried.push_back(cifMessage(CifKind::triedValue, {tag, symbol}));
     }
     for (const char* tag : {"_space_group_IT_number", "_symmetry_Int_Tables_number"}) {
         const std::string text = singleValue(block, tag);
@@ -193,12 +222,10 @@ std::string readSpaceGroup(cif::Block& block, const std::string& where, CifCryst
             originOpen = true;
             return found(sg, tag);
         }
-        tried.push_back(std::string(tag) + " " + quoted(text));
+        tried.push_back(cifMessage(CifKind::triedValue, {tag, text}));
     }
-    if (tried.empty())
-        return where + " fehlt die Raumgruppe (_space_group_name_H-M_alt, _symmetry_space_group_name_H-M, "
-                       "_space_group_IT_number, _space_group_name_Hall oder die Symmetrieoperationen).";
-    return where + " ist keine bekannte Raumgruppe angegeben: " + joined(tried) + ".";
+    if (tried.empty()) return inBlock(where, CifKind::noGroup);
+    return inBlock(where, CifKind::unknownGroup, {}, tried);
 }
 
 // The number of distinct places an atom takes under the operations (fractional coordinates
@@ -266,34 +293,32 @@ void chooseOrigin(CifCrystal& crystal) {
     const std::optional<SpaceGroupChoice> first = spaceGroupFromSymbol(base + ":1");
     const std::optional<SpaceGroupChoice> second = spaceGroupFromSymbol(base + ":2");
     if (!first || !second) return;
-    std::vector<std::string> evidence;
+    std::vector<CifMessage> evidence;
     bool multiplicities = false, letters = false;
     for (const CifAtom& atom : crystal.atoms) {
         multiplicities = multiplicities || atom.multiplicity > 0;
         letters = letters || !atom.wyckoff.empty();
     }
-    if (multiplicities) evidence.push_back("Lagemultiplizitäten (_atom_site_symmetry_multiplicity)");
-    if (letters) evidence.push_back("Wyckoff-Symbole (_atom_site_Wyckoff_symbol)");
-    const std::string named = "Die Datei nennt " + base + " ohne Ursprungswahl (" + crystal.spaceGroupItem + ")";
+    if (multiplicities) evidence.push_back(cifMessage(CifKind::multiplicityEvidence, {}));
+    if (letters) evidence.push_back(cifMessage(CifKind::wyckoffEvidence, {}));
+    const std::string& item = crystal.spaceGroupItem;
     if (!evidence.empty()) {
         const bool fitsFirst = sitesFit(*first, crystal.atoms), fitsSecond = sitesFit(*second, crystal.atoms);
         if (fitsFirst != fitsSecond) {
             crystal.spaceGroup = fitsSecond ? *second : *first;
-            crystal.notes.push_back(named + ": genommen ist Ursprungswahl " + (fitsSecond ? "2" : "1") + " (" +
-                                    crystal.spaceGroup.hm + "), denn nur zu ihr passen die " + joined(evidence) +
-                                    " der Datei.");
+            crystal.notes.push_back(
+                cifMessage(CifKind::originBySites, {base, item, fitsSecond ? "2" : "1", crystal.spaceGroup.hm}, evidence));
             return;
         }
     }
     crystal.spaceGroup = *first;
-    crystal.notes.push_back(named + ": genommen ist Ursprungswahl 1 (" + first->hm + "), die erste der Tabelle; " +
-                            (evidence.empty() ? std::string("die Datei gibt keine Lagemultiplizitäten oder Wyckoff-Symbole an")
-                                              : "die " + joined(evidence) + " der Datei entscheiden es nicht") +
-                            ". Ursprungswahl 2 nennt " + quoted(base + ":2") + " oder ein Hall-Symbol.");
+    const std::vector<std::string> values = {base, item, first->hm, base};
+    crystal.notes.push_back(evidence.empty() ? cifMessage(CifKind::originFirst, values)
+                                             : cifMessage(CifKind::originFirstUndecided, values, evidence));
 }
 
-// Copies the atom sites; returns an error sentence, empty when every site has a position.
-std::string readAtoms(cif::Block& block, const std::string& where, CifCrystal& crystal) {
+// Copies the atom sites; returns why not, kind none when every site has a position.
+CifMessage readAtoms(cif::Block& block, const BlockPlace& where, CifCrystal& crystal) {
     const gemmi::SmallStructure small = gemmi::make_small_structure_from_block(block);
     // The site multiplicities and Wyckoff symbols, row by row of the same table of sites.
     std::vector<int> multiplicities;
@@ -306,7 +331,7 @@ std::string readAtoms(cif::Block& block, const std::string& where, CifCrystal& c
     const bool rowsMatch = multiplicities.size() == small.sites.size();
     for (const gemmi::SmallStructure::Site& site : small.sites) {
         if (!std::isfinite(site.fract.x) || !std::isfinite(site.fract.y) || !std::isfinite(site.fract.z))
-            return where + " hat das Atom " + quoted(site.label) + " keine Lage (_atom_site_fract_x, _y, _z).";
+            return inBlock(where, CifKind::atomWithoutPlace, {site.label});
         CifAtom atom;
         atom.label = site.label;
         atom.element = site.element.name();
@@ -321,62 +346,24 @@ std::string readAtoms(cif::Block& block, const std::string& where, CifCrystal& c
         }
         crystal.atoms.push_back(atom);
     }
-    return "";
+    return {};
 }
 
-// gemmi's English messages in German, the original kept in parentheses: each entry is the
-// start of an English message and its German wording.
-struct MessageWording {
-    const char* english;
-    const char* german;
-};
-const MessageWording kMessageWordings[] = {
-    {"Wrong number of values in the loop", "Die Zahl der Werte in der Schleife (loop_) passt nicht zu ihren Namen"},
-    {"duplicate tag", "Ein Name (Tag) kommt doppelt vor"},
-    {"duplicate block name", "Ein Datenblock kommt doppelt vor"},
-    {"duplicate save_", "Ein save_-Rahmen kommt doppelt vor"},
-    {"unterminated 'string'", "Eine Zeichenkette in '...' ist nicht geschlossen"},
-    {"unterminated \"string\"", "Eine Zeichenkette in \"...\" ist nicht geschlossen"},
-    {"unterminated text field", "Ein Textfeld (;...;) ist nicht geschlossen"},
-    {"unnamed save_ frame", "Ein save_-Rahmen hat keinen Namen"},
-    {"expected block header (data_)", "Erwartet wird ein Datenblock (data_...)"},
-    {"has no value", "hat keinen Wert"},
-    {"parse error", "Syntaxfehler"},
-    {"Not found in", "Ein Wert fehlt in der Liste"},
-    {"Cannot access", "Ein Wert fehlt"},
-    {"Expected one value", "Erwartet wird ein einzelner Wert"},
-};
-
-// What gemmi says, in German where the table knows it: "German wording: what it names
-// (the English message)"; leading blanks kept.
-std::string inGerman(const std::string& what) {
-    const size_t start = std::min(what.find_first_not_of(' '), what.size());
-    const std::string message = what.substr(start);
-    for (const MessageWording& w : kMessageWordings) {
-        const size_t at = message.find(w.english);
-        if (at == std::string::npos) continue;
-        std::string tail = message.substr(at + std::string(w.english).size());
-        tail.erase(0, std::min(tail.find_first_not_of(": "), tail.size()));
-        return what.substr(0, start) + message.substr(0, at) + w.german + (tail.empty() ? "" : ": " + tail) + " (" +
-               message + ")";
-    }
-    return what;
-}
-
-// The parser's "path:line:column: what" as "Zeile line, Spalte column: what", and the
-// checker's "path:line in data_block: what" as "Zeile line, Datenblock block: what".
-std::string parserPlace(const std::string& what, const std::string& path) {
-    if (what.compare(0, path.size() + 1, path + ":") != 0) return inGerman(what);
+// Why the parser refused the text: its "path:line:column: what" as line, column and what,
+// the checker's "path:line in data_block: what" as line, block and what.
+CifMessage unreadable(const std::string& what, const std::string& path) {
+    if (what.compare(0, path.size() + 1, path + ":") != 0) return cifMessage(CifKind::notCif, {path}, {parserPiece(what)});
     const std::string rest = what.substr(path.size() + 1);
     const size_t inData = rest.find(" in data_");
     const size_t colon1 = rest.find(':');
     if (inData != std::string::npos && inData < colon1 && colon1 != std::string::npos)
-        return "Zeile " + rest.substr(0, inData) + ", Datenblock " + rest.substr(inData + 9, colon1 - inData - 9) +
-               ":" + inGerman(rest.substr(colon1 + 1));
+        return cifMessage(CifKind::notCifInBlock,
+                       {path, rest.substr(0, inData), rest.substr(inData + 9, colon1 - inData - 9)},
+                       {parserPiece(rest.substr(colon1 + 1))});
     const size_t colon2 = colon1 == std::string::npos ? colon1 : rest.find(':', colon1 + 1);
-    if (colon2 == std::string::npos) return inGerman(rest);
-    return "Zeile " + rest.substr(0, colon1) + ", Spalte " + rest.substr(colon1 + 1, colon2 - colon1 - 1) + ":" +
-           inGerman(rest.substr(colon2 + 1));
+    if (colon2 == std::string::npos) return cifMessage(CifKind::notCif, {path}, {parserPiece(rest)});
+    return cifMessage(CifKind::notCifAtColumn, {path, rest.substr(0, colon1), rest.substr(colon1 + 1, colon2 - colon1 - 1)},
+                   {parserPiece(rest.substr(colon2 + 1))});
 }
 
 bool hasCell(const cif::Block& block) { return block.find_value("_cell_length_a") != nullptr; }
@@ -384,34 +371,36 @@ bool hasCell(const cif::Block& block) { return block.find_value("_cell_length_a"
 }  // namespace
 
 CifReading readCifFile(const std::string& path, const std::string& blockName) {
-    const std::string file = "CIF-Datei " + quoted(path);
+    const auto refused = [&path](CifKind kind) { return CifReading{std::nullopt, cifMessage(kind, {path})}; };
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {std::nullopt, "Die " + file + " gibt es nicht."};
-    if (std::filesystem::is_directory(path, ec)) return {std::nullopt, "Die " + file + " ist ein Verzeichnis."};
+    if (!std::filesystem::exists(path, ec)) return refused(CifKind::fileMissing);
+    if (std::filesystem::is_directory(path, ec)) return refused(CifKind::fileIsDirectory);
     // Read to the end rather than by the file's size, so that a pipe (/dev/stdin) works too.
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, "Die " + file + " lässt sich nicht lesen."};
+    if (!in) return refused(CifKind::fileUnreadable);
     const size_t kLargest = size_t{64} << 20;  // no small-molecule CIF comes near it
     std::string text;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<size_t>(in.gcount()));
-        if (text.size() > kLargest) return {std::nullopt, "Die " + file + " ist größer als 64 MB."};
+        if (text.size() > kLargest) return refused(CifKind::fileTooLarge);
     }
-    if (in.bad()) return {std::nullopt, "Die " + file + " lässt sich nicht lesen."};
+    if (in.bad()) return refused(CifKind::fileUnreadable);
     return readCifText(text, path, blockName);
 }
 
 CifReading readCifText(const std::string& text, const std::string& path, const std::string& blockName) {
-    const std::string file = "CIF-Datei " + quoted(path);
+    const auto refused = [&path](CifKind kind, std::vector<std::string> more = {}) {
+        more.insert(more.begin(), path);
+        return CifReading{std::nullopt, cifMessage(kind, std::move(more))};
+    };
     cif::Document doc;
     try {
         doc = cif::read_memory(text.data(), text.size(), path.c_str());
     } catch (const std::exception& e) {
-        return {std::nullopt, "Die Datei " + quoted(path) + " ist keine lesbare CIF-Datei (" + parserPlace(e.what(), path) + ")."};
+        return {std::nullopt, unreadable(e.what(), path)};
     }
-    if (doc.blocks.empty())
-        return {std::nullopt, "Die " + file + " enthält keinen Datenblock (data_...)."};
+    if (doc.blocks.empty()) return refused(CifKind::noBlock);
 
     std::vector<std::string> names, namesWithCell;
     for (const cif::Block& b : doc.blocks) {
@@ -422,38 +411,34 @@ CifReading readCifText(const std::string& text, const std::string& path, const s
     if (!blockName.empty()) {
         for (cif::Block& b : doc.blocks)
             if (b.name == blockName) block = &b;
-        if (block == nullptr)
-            return {std::nullopt, "Die " + file + " hat keinen Datenblock " + quoted(blockName) +
-                                      " (vorhanden: " + joined(names) + ")."};
+        if (block == nullptr) return refused(CifKind::blockNotFound, {blockName, joined(names)});
     } else if (doc.blocks.size() == 1) {
         block = &doc.blocks[0];
     } else if (namesWithCell.size() == 1) {
         for (cif::Block& b : doc.blocks)
             if (hasCell(b)) block = &b;
     } else if (namesWithCell.empty()) {
-        return {std::nullopt, "Die " + file + " enthält " + std::to_string(names.size()) +
-                                  " Datenblöcke, aber keinen mit einer Zelle (_cell_length_a)."};
+        return refused(CifKind::noBlockWithCell, {std::to_string(names.size())});
     } else {
-        return {std::nullopt, "Die " + file + " enthält mehrere Datenblöcke mit Zelle (" + joined(namesWithCell) +
-                                  "); bitte einen davon angeben."};
+        return refused(CifKind::severalBlocksWithCell, {joined(namesWithCell)});
     }
 
     CifCrystal crystal;
     crystal.blockName = block->name;
-    const std::string where = inBlock(path, block->name);
+    const BlockPlace where{block->name, path};
     bool originOpen = false;
-    std::string error = readCell(*block, where, crystal);
-    if (error.empty()) error = readSpaceGroup(*block, where, crystal, originOpen);
-    if (error.empty()) {
+    CifMessage error = readCell(*block, where, crystal);
+    if (error.kind == CifKind::none) error = readSpaceGroup(*block, where, crystal, originOpen);
+    if (error.kind == CifKind::none) {
         try {
             error = readAtoms(*block, where, crystal);
         } catch (const std::exception& e) {
-            error = where + " lassen sich die Atomlagen nicht lesen: " + inGerman(e.what());
+            error = inBlock(where, CifKind::atomsUnreadable, {}, {parserPiece(e.what())});
         }
     }
-    if (!error.empty()) return {std::nullopt, error};
+    if (error.kind != CifKind::none) return {std::nullopt, error};
     if (originOpen) chooseOrigin(crystal);
-    return {crystal, ""};
+    return {crystal, {}};
 }
 
 }  // namespace weissenberg

@@ -1,7 +1,9 @@
 // Reading a crystal (cell, space group, atom sites) from a small-molecule CIF file, with a
-// German message naming the file and what is missing when it cannot be used.
+// message naming the file and what is missing when it cannot be used, and notes on how the
+// setting was read. Messages carry what happened and its values; the session words them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,66 @@
 #include "model/space_group.h"
 
 namespace weissenberg {
+
+// What a message about a CIF file says. Its values, in order, are listed with each kind;
+// "list" marks where the message's list of pieces stands (joined by ", ").
+enum class CifMessageKind {
+    none,
+    // The file cannot be used; the first value is the file's path.
+    fileMissing,            // path
+    fileIsDirectory,        // path
+    fileUnreadable,         // path
+    fileTooLarge,           // path (more than 64 MB)
+    notCif,                 // path, list: the parser's message
+    notCifAtColumn,         // path, line, column, list: the parser's message
+    notCifInBlock,          // path, line, data block, list: the checker's message
+    noBlock,                // path
+    blockNotFound,          // path, the block asked for, the blocks there (joined by ", ")
+    noBlockWithCell,        // path, the number of blocks
+    severalBlocksWithCell,  // path, the blocks with a cell (joined by ", ")
+    // Something in a data block cannot be used; the first values are the block and the path.
+    noCell,                 // block, path
+    missingItem,            // block, path, item
+    notANumber,             // block, path, item, the value as written
+    notPositive,            // block, path, item, the value read
+    angleOutOfRange,        // block, path, item, the value read
+    flatCell,               // block, path, alpha, beta, gamma
+    unusableOperation,      // block, path, the operation, its item, list: one triplet problem
+    noGroup,                // block, path
+    unknownGroup,           // block, path, list: what was tried (triedOperations, triedValue)
+    atomWithoutPlace,       // block, path, the atom's label
+    atomsUnreadable,        // block, path, list: the reader's message
+    // Notes on how the setting was read.
+    movedOrigin,            // operations' item, the table setting's name, the file's origin in it
+    operationsOfOtherGroup, // the file's symbol, its item, the operations' group
+    unknownSetting,         // operations' item, their number
+    unknownSettingNamed,    // operations' item, their number, the item the name came from
+    operationsNoGroup,      // operations' item, the item the group came from
+    originBySites,          // symbol, its item, the choice (1 or 2), the setting, list: the evidence
+    originFirst,            // symbol, its item, the setting, symbol (no evidence in the file)
+    originFirstUndecided,   // symbol, its item, the setting, list: the evidence, symbol
+    // Pieces of a list.
+    triedOperations,        // item, number of operations (they form no group)
+    triedValue,             // item, its value (naming no group)
+    multiplicityEvidence,   // (_atom_site_symmetry_multiplicity given)
+    wyckoffEvidence,        // (_atom_site_Wyckoff_symbol given)
+    parserMessage,          // gemmi's own message, as it says it
+    tripletTooLong,         // the longest length
+    tripletLongNumber,
+    tripletManyTerms,
+    tripletBadCharacter,    // the character
+    tripletNotThree,
+    tripletNoForm,
+    tripletRotationEntries,
+    tripletNoLatticeRotation,
+};
+inline constexpr std::size_t kCifMessageKindCount = static_cast<std::size_t>(CifMessageKind::tripletNoLatticeRotation) + 1;
+
+struct CifMessage {
+    CifMessageKind kind = CifMessageKind::none;
+    std::vector<std::string> values;  // as the kind lists them
+    std::vector<CifMessage> list;     // the pieces the kind's list names
+};
 
 struct CifAtom {
     std::string label;         // _atom_site_label, e.g. "Na1"
@@ -27,14 +89,14 @@ struct CifCrystal {
     SpaceGroupChoice spaceGroup;                // a table setting, or the file's own operations
     std::string spaceGroupItem;                 // the CIF item it came from, e.g. "_space_group_IT_number"
     std::vector<CifAtom> atoms;                 // empty when the file lists no atom sites
-    // German console lines on how the setting was read: operations not in the table, an
-    // origin choice the file left open, operations that form no group.
-    std::vector<std::string> notes;
+    // For the console, how the setting was read: operations not in the table, an origin
+    // choice the file left open, operations that form no group.
+    std::vector<CifMessage> notes;
 };
 
 struct CifReading {
     std::optional<CifCrystal> crystal;  // set when the file could be used
-    std::string error;                  // otherwise: one German sentence naming the file
+    CifMessage error;                   // otherwise: why not (kind none when the crystal is set)
 };
 
 // Reads one data block of the file (any file that can be read to its end, a pipe such as

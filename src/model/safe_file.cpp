@@ -9,19 +9,15 @@
 #include <cstdio>
 #include <functional>
 
-#include "model/file_error_text.h"
-
 namespace weissenberg {
 
 namespace {
 
-std::string failureText(const std::string& path, int errorNumber) {
-    return "Die Datei „" + path + "“ kann nicht geschrieben werden: " + fileErrorText(errorNumber);
+FileFailure cannotWrite(const std::string& path, int errorNumber) {
+    return {FileFailure::Kind::cannotWrite, path, errorNumber};
 }
 
-std::string existsText(const std::string& path) {
-    return "Die Datei „" + path + "“ gibt es schon; sie wird nicht überschrieben.";
-}
+FileFailure alreadyThere(const std::string& path) { return {FileFailure::Kind::exists, path, 0}; }
 
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -155,31 +151,31 @@ std::string pathIn(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* error) {
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, FileFailure* failure) {
     const std::string temp = writeTemporaryBeside(path, data, size);
     if (temp.empty()) {
-        *error = failureText(path, errno);
+        *failure = cannotWrite(path, errno);
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int reason = errno;
         ::unlink(temp.c_str());
-        *error = failureText(path, reason);
+        *failure = cannotWrite(path, reason);
         return false;
     }
     syncDirectory(directoryOf(path));
-    error->clear();
+    *failure = FileFailure();
     return true;
 }
 
-NewFileResult writeNewFile(const std::string& path, const void* data, std::size_t size, std::string* error) {
+NewFileResult writeNewFile(const std::string& path, const void* data, std::size_t size, FileFailure* failure) {
     if (existsEntry(path)) {  // spares the write; the link below is what decides
-        *error = existsText(path);
+        *failure = alreadyThere(path);
         return NewFileResult::exists;
     }
     const std::string temp = writeTemporaryBeside(path, data, size);
     if (temp.empty()) {
-        *error = failureText(path, errno);
+        *failure = cannotWrite(path, errno);
         return NewFileResult::failed;
     }
     Claim how;
@@ -189,13 +185,13 @@ NewFileResult writeNewFile(const std::string& path, const void* data, std::size_
     switch (result) {
         case NewFileResult::written:
             syncDirectory(directoryOf(path));
-            error->clear();
+            *failure = FileFailure();
             break;
         case NewFileResult::exists:
-            *error = existsText(path);
+            *failure = alreadyThere(path);
             break;
         case NewFileResult::failed:
-            *error = failureText(path, reason);
+            *failure = cannotWrite(path, reason);
             break;
     }
     return result;
@@ -232,7 +228,7 @@ SavedSet saveNumberedSet(const std::string& dir, const std::string& prefix, cons
         const std::string path = numberedName(dir, prefix, number, file.suffix);
         temps.push_back(writeTemporaryBeside(path, file));
         if (temps.back().empty()) {
-            saved.error = failureText(path, errno);
+            saved.failure = cannotWrite(path, errno);
             removeAll(temps);
             return saved;
         }
@@ -248,7 +244,7 @@ SavedSet saveNumberedSet(const std::string& dir, const std::string& prefix, cons
             Claim how;
             result = claimName(temps[i], path, &how, &reason);
             if (result != NewFileResult::written) {
-                if (result == NewFileResult::failed) saved.error = failureText(path, reason);
+                if (result == NewFileResult::failed) saved.failure = cannotWrite(path, reason);
                 break;
             }
             claims.push_back(how);
@@ -269,18 +265,18 @@ SavedSet saveNumberedSet(const std::string& dir, const std::string& prefix, cons
         number = nextFreeNumber(dir, prefix, suffixes, number + 1);  // another program took this number
     }
     removeAll(temps);
-    saved.error = "Keine freie Nummer für „" + numberedName(dir, prefix, number, "") + "…“ gefunden.";
+    saved.failure = {FileFailure::Kind::noFreeNumber, numberedName(dir, prefix, number, ""), 0};
     return saved;
 }
 
-bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files, std::string* error) {
+bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files, FileFailure* failure) {
     std::vector<std::string> paths, temps, keptOld;
     std::vector<bool> existed;
     for (const FileToSave& file : files) paths.push_back(pathIn(dir, file.suffix));
     const auto giveUp = [&](const std::string& path, int reason) {
         removeAll(temps);
         removeAll(keptOld);
-        *error = failureText(path, reason);
+        *failure = cannotWrite(path, reason);
         return false;
     };
     for (size_t i = 0; i < files.size(); ++i) {
@@ -318,7 +314,7 @@ bool replaceFileSet(const std::string& dir, const std::vector<FileToSave>& files
     }
     removeAll(keptOld);
     syncDirectory(dir.empty() ? "." : dir);
-    error->clear();
+    *failure = FileFailure();
     return true;
 }
 

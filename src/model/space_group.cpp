@@ -203,14 +203,14 @@ gemmi::GroupOps groupOperations(const SpaceGroupChoice& choice) {
     return groupOf(ops);
 }
 
-std::string tripletProblem(const std::string& triplet) {
-    const size_t kLongest = 120;
-    if (triplet.size() > kLongest) return "laenger als " + std::to_string(kLongest) + " Zeichen";
+TripletProblem tripletProblem(const std::string& triplet) {
+    using Kind = TripletProblem::Kind;
+    if (triplet.size() > kLongestTriplet) return {Kind::tooLong, std::to_string(kLongestTriplet)};
     // Bounded numbers and terms keep every coefficient gemmi computes far inside an int.
     int commas = 0, signs = 0, digits = 0;
     for (const char c : triplet) {
         if (c >= '0' && c <= '9') {
-            if (++digits > 2) return "eine Zahl mit mehr als 2 Ziffern";
+            if (++digits > 2) return {Kind::longNumber, ""};
             continue;
         }
         digits = 0;
@@ -218,24 +218,23 @@ std::string tripletProblem(const std::string& triplet) {
             ++commas;
             signs = 0;
         } else if (c == '+' || c == '-') {
-            if (++signs > 8) return "mehr als 8 Glieder in einer Koordinate";
+            if (++signs > 8) return {Kind::manyTerms, ""};
         } else if (std::string("xyzXYZ/* \t").find(c) == std::string::npos) {
-            return std::string("das Zeichen '") + c + "' (erlaubt sind x, y, z, Ziffern, + - / *)";
+            return {Kind::badCharacter, std::string(1, c)};
         }
     }
-    if (commas != 2) return "nicht drei durch Kommas getrennte Koordinaten";
+    if (commas != 2) return {Kind::notThree, ""};
     gemmi::Op op;
     try {
         op = gemmi::parse_triplet(triplet);
     } catch (const std::exception&) {
-        return "keine Form wie x, -y, z+1/2";
+        return {Kind::noForm, ""};
     }
     for (const auto& row : op.rot)
         for (const int r : row)
-            if (r % gemmi::Op::DEN != 0 || std::abs(r) > 2 * gemmi::Op::DEN)
-                return "Drehanteile muessen ganze Zahlen von -2 bis 2 sein";
-    if (op.rot_type() == 0) return "keine Drehung oder Drehinversion eines Gitters";
-    return "";
+            if (r % gemmi::Op::DEN != 0 || std::abs(r) > 2 * gemmi::Op::DEN) return {Kind::rotationEntries, ""};
+    if (op.rot_type() == 0) return {Kind::noLatticeRotation, ""};
+    return {};
 }
 
 SpaceGroupChoice spaceGroupFromNumber(int number) {
@@ -275,7 +274,7 @@ std::optional<SpaceGroupChoice> spaceGroupFromOperations(const std::vector<std::
     if (triplets.empty() || triplets.size() > kMostOperations) return std::nullopt;
     std::vector<gemmi::Op> ops;
     for (const std::string& t : triplets) {
-        if (!tripletProblem(t).empty()) return std::nullopt;
+        if (tripletProblem(t).kind != TripletProblem::Kind::none) return std::nullopt;
         ops.push_back(gemmi::parse_triplet(t).wrap());
     }
     const gemmi::GroupOps group = groupOf(ops);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,12 +55,18 @@ SpaceGroupChoice spaceGroupFromNumber(int number);
 std::optional<SpaceGroupChoice> spaceGroupFromSymbol(const std::string& symbol, double alpha = 0.0,
                                                      double gamma = 0.0);
 
-// Why a coordinate triplet ("x,y,z", "-x+1/2, y, -z") is no usable symmetry operation, in
-// German ("" when it is one): only x, y, z, digits, + - / * and blanks, at most 2 digits in
-// a number and 8 terms per coordinate, integer rotation entries of at most 2, and a rotation
-// or rotoinversion of a lattice (order 1, 2, 3, 4 or 6). Checked before gemmi parses the
-// text, whose parser overflows on long numbers.
-std::string tripletProblem(const std::string& triplet);
+// Why a coordinate triplet ("x,y,z", "-x+1/2, y, -z") is no usable symmetry operation (kind
+// none when it is one): only x, y, z, digits, + - / * and blanks, at most 2 digits in a
+// number and 8 terms per coordinate, integer rotation entries of at most 2, and a rotation or
+// rotoinversion of a lattice (order 1, 2, 3, 4 or 6). Checked before gemmi parses the text,
+// whose parser overflows on long numbers.
+struct TripletProblem {
+    enum class Kind { none, tooLong, longNumber, manyTerms, badCharacter, notThree, noForm, rotationEntries, noLatticeRotation };
+    Kind kind = Kind::none;
+    std::string value;  // the longest length for tooLong, the character for badCharacter
+};
+inline constexpr std::size_t kLongestTriplet = 120;  // characters
+TripletProblem tripletProblem(const std::string& triplet);
 
 // The setting whose symmetry operations are exactly the given ones, as coordinate triplets
 // ("x,y,z", "-x,y+1/2,-z+1/2", ...; centring translations included as in a CIF; translations

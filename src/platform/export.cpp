@@ -6,12 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "model/file_error_text.h"
 #include "model/caption_strip.h"
 #include "model/png_image.h"
 #include "model/safe_file.h"
@@ -24,6 +22,7 @@
 #include "render/picture_caption.h"
 #include "render/window_layout.h"
 #include "session/commands.h"
+#include "session/model_texts.h"
 
 namespace weissenberg {
 
@@ -70,10 +69,9 @@ std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, con
     paintTexts(image, pictureTexts(frame), textPixelsFor(frame.width, frame.height));
     const PictureCaption caption = pictureCaption(s, title);
     RgbaImage captioned;
-    std::string error;
     static bool fontMissingSaid = false;
-    if (!withCaptionStrip(image, caption.lines, &captioned, &error) && !fontMissingSaid) {
-        std::printf("%s\n", error.c_str());
+    if (!withCaptionStrip(image, caption.lines, &captioned) && !fontMissingSaid) {
+        std::printf("%s\n", fillIn(userTexts(s.language).captionFontMissingFormat, {kCaptionFontFile}).c_str());
         fontMissingSaid = true;
     }
     return withPngTexts(encodePng(captioned), captionTexts(caption));
@@ -92,9 +90,7 @@ int runExport(Session session, const ExportOptions& options) {
     std::filesystem::create_directories(options.dir, ec);
     if (ec || !std::filesystem::is_directory(options.dir, ec)) {
         const int reason = ec ? ec.value() : ENOTDIR;
-        // In English the system's own words say why; in German the program's, the system's after them.
-        const std::string why = s.language == Language::english ? std::strerror(reason) : fileErrorText(reason);
-        fail(t, fillIn(t.exportNoDirectoryFormat, {options.dir, why}));
+        fail(t, fillIn(t.exportNoDirectoryFormat, {options.dir, fileErrorText(reason, s.language)}));
         return 1;
     }
     OffscreenGl gl;
@@ -146,7 +142,7 @@ int runExport(Session session, const ExportOptions& options) {
     updateMainSceneGeometry(s, scene);
     const Frame mainPicture = mainFrame(s, scene, size, size);
     mainRenderer.draw(mainPicture);
-    files.push_back({kExportMainFile, drawnPng(gl, s, kMainWindowTitle, mainPicture)});
+    files.push_back({kExportMainFile, drawnPng(gl, s, t.mainWindowTitle, mainPicture)});
 
     Gl11Renderer rotationRenderer;
     FilmPoints rotationPoints;
@@ -155,7 +151,7 @@ int runExport(Session session, const ExportOptions& options) {
     const Frame rotationPicture =
         decoratedFrame(s, &rotationFilm, rotationFilmFrame(s, size, size, keepTraces, true, rotationPoints), "", 0, 0);
     rotationRenderer.draw(rotationPicture);
-    files.push_back({kExportRotationFile, drawnPng(gl, s, kRotationWindowTitle, rotationPicture)});
+    files.push_back({kExportRotationFile, drawnPng(gl, s, t.rotationWindowTitle, rotationPicture)});
 
     Gl11Renderer weissenbergRenderer;
     FilmPoints weissenbergPoints;
@@ -165,7 +161,7 @@ int runExport(Session session, const ExportOptions& options) {
         decoratedFrame(s, &weissenbergFilm, weissenbergFilmFrame(s, size, size, weissenbergPoints), "", 0, 0);
     weissenbergRenderer.draw(weissenbergPicture);
     files.push_back(
-        {kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer), weissenbergPicture)});
+        {kExportWeissenbergFile, drawnPng(gl, s, weissenbergWindowTitle(s.currentLayer, s.language), weissenbergPicture)});
 
     // The log goes into its file piece by piece: at a full log its text alone is some 200 MB.
     FileToSave logFile;
@@ -185,8 +181,9 @@ int runExport(Session session, const ExportOptions& options) {
         return writeCrossingTableCsv(s.log.crossings, s.crystal, filmCamera(s), sink);
     };
     files.push_back(std::move(crossingFile));
-    if (!replaceFileSet(options.dir, files, &error)) {
-        fail(t, error);
+    FileFailure failure;
+    if (!replaceFileSet(options.dir, files, &failure)) {
+        fail(t, fileFailureText(failure, s.language));
         return 1;
     }
     for (const FileToSave& file : files)

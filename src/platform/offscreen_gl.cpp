@@ -63,12 +63,17 @@ bool OffscreenGl::open(int width, int height, std::string* error) {
     ++openContexts;
     display_ = display;
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                       EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
-                                       EGL_DEPTH_SIZE, 24, EGL_NONE};
+    // A stencil buffer where there is one (the kept sphere picture uses it), else none.
+    EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                 EGL_DEPTH_SIZE, 24, EGL_STENCIL_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) {
+        configAttributes[14] = EGL_NONE;
+        count = 0;
+    }
+    if (count < 1 && (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)) {
         *error = eglFailure("keine Pbuffer-Konfiguration mit RGBA8, Tiefenpuffer und OpenGL");
         close();
         return false;

@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/modifiers.h"
 #include "render/pointer_label.h"
+#include "session/model_texts.h"
 #include "session/user_texts.h"
 
 namespace weissenberg {
@@ -221,7 +222,8 @@ public:
         const SavedSet saved = saveNumberedSet("", kSavedSetPrefix, files);
         const UserTexts& texts = userTexts(app.session.language);
         for (const std::string& path : saved.paths) std::printf("%s%s\n", texts.savedPrefix, path.c_str());
-        if (!saved.error.empty()) std::printf("%s%s\n", texts.notSavedPrefix, saved.error.c_str());
+        if (saved.failure.happened())
+            std::printf("%s%s\n", texts.notSavedPrefix, fileFailureText(saved.failure, app.session.language).c_str());
         std::fflush(stdout);
     }
 };
@@ -244,7 +246,8 @@ void setRequestedMainGeometry(const RequestedGeometry& requested) { requestedMai
 
 void createMainWindow() {
     const DesktopLayout layout = screenLayout();
-    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    // The stencil buffer lets a software renderer lay the kept sphere picture in one plain pass.
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowSize(layout.mainWidth, layout.mainHeight);
     glutInitWindowPosition(layout.main.x, layout.main.y);
     const char* title = userTexts(app.session.language).mainWindowTitle;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "render/frame.h"
+#include "session/user_texts.h"
 
 namespace weissenberg {
 
@@ -21,24 +22,25 @@ std::string degrees(double radians) {
     return text;
 }
 
-// The caption's lines; Greek letters as such, or spelt out for a Latin-1 text.
+// The caption's lines in the session's language; Greek letters as such, or spelt out for a
+// Latin-1 text.
 std::vector<std::string> captionLines(const Session& s, bool greek) {
     const Crystal& c = s.crystal;
+    const UserTexts& t = userTexts(s.language);
     const auto letter = [greek](const char* symbol, const char* name) { return std::string(greek ? symbol : name); };
     const std::string angstroem = " \u00c5";
     std::vector<std::string> lines;
-    lines.push_back("Zelle a = " + number(c.a) + angstroem + ", b = " + number(c.b) + angstroem +
+    lines.push_back(t.captionCellPrefix + std::string("a = ") + number(c.a) + angstroem + ", b = " + number(c.b) + angstroem +
                     ", c = " + number(c.c) + angstroem + ", " + letter("\u03b1", "alpha") + " = " + number(c.alpha) +
                     "\u00b0, " + letter("\u03b2", "beta") + " = " + number(c.beta) + "\u00b0, " +
                     letter("\u03b3", "gamma") + " = " + number(c.gamma) + "\u00b0");
     const std::string group = c.group.hm.empty() ? "" : c.group.hm + " ";
-    lines.push_back("Raumgruppe " + group + "(Nr. " + std::to_string(c.spaceGroup) + "),  " +
+    lines.push_back(t.captionGroupPrefix + group + t.captionNumberPrefix + std::to_string(c.spaceGroup) + "),  " +
                     letter("\u03bb", "lambda") + " = " + number(2.0 / s.ewaldDiameter) + angstroem);
-    const CrossingTable& t = s.log.crossings;
-    const std::string turn = t.started ? "gedreht um " + degrees(t.turned) + " ab Kristallwinkel " + degrees(t.startAngle)
-                                       : "nicht gedreht";
-    lines.push_back(turn + ",  Schicht l = " + std::to_string(s.currentLayer) +
-                    (s.allLayers ? "" : " (nur diese Schicht abgesucht)"));
+    const CrossingTable& table = s.log.crossings;
+    const std::string turn = table.started ? fillIn(t.captionTurnedFormat, {degrees(table.turned), degrees(table.startAngle)})
+                                           : t.captionNotTurned;
+    lines.push_back(turn + t.captionLayerPrefix + std::to_string(s.currentLayer) + (s.allLayers ? "" : t.captionOneLayerNote));
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // What a saved or exported picture says of itself: its title, and a caption of the crystal's
 // cell and space group, the wavelength, the turn the films took since they started and the
-// layer; as the caption strip's lines and as the PNG's text chunks (Title, Description).
+// layer, in the session's language; as the caption strip's lines and as the PNG's text chunks
+// (Title, Description).
 #pragma once
 
 #include <string>

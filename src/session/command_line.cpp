@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "model/crystal.h"
+#include "session/model_texts.h"
 
 namespace weissenberg {
 
@@ -287,7 +288,7 @@ StartRequest readValues(const std::vector<std::string>& args, Language language)
         const std::optional<double> lambda = parseNumber(values[0]);
         if (!lambda) return failed(fillIn(t.notANumberFormat, {"lambda", values[0]}));
         CifReading reading = readCifFile(r.cifPath, cifBlock);
-        if (!reading.crystal) return failed(reading.error);
+        if (!reading.crystal) return failed(cifMessageText(reading.error, language));
         const CifCrystal& c = *reading.crystal;
         const double cell[6] = {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
         std::copy(cell, cell + 6, r.cell);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "session/commands.h"
+#include "session/model_texts.h"
 
 namespace weissenberg {
 
@@ -31,7 +32,8 @@ StartedSession startSession(const StartRequest& request) {
     if (request.nameGroup)
         lines.push_back((request.language == Language::english ? "Space group " : "Raumgruppe ") + request.spaceGroup.hm);
     // How a file's setting was read: its own operations, an origin choice it left open.
-    if (request.cif) lines.insert(lines.end(), request.cif->notes.begin(), request.cif->notes.end());
+    if (request.cif)
+        for (const CifMessage& note : request.cif->notes) lines.push_back(cifMessageText(note, request.language));
     const SpaceGroupChoice& group = request.spaceGroup;
     const std::string misfit = latticeMismatchLine(
         latticeSettingOf(group),

@@ -34,6 +34,10 @@ constexpr UserTexts kGermanTexts = {
     kLatticeMismatchFormat, kLatticeDemandNames, kGroupNumberPrefix,
     kExportFailedPrefix, kExportBadTurn, kExportNoDirectoryFormat, kExportEmptyPictureFormat,
     kExportStartFormat, kExportWorksheetNote, kExportWrittenPrefix,
+    kCannotWriteFormat, kFileExistsFormat, kNoFreeNumberFormat, kFileErrorWordings, std::size(kFileErrorWordings),
+    kCifMessageFormats, kCifParserWordings, std::size(kCifParserWordings),
+    kCaptionCellPrefix, kCaptionGroupPrefix, kCaptionNumberPrefix, kCaptionTurnedFormat, kCaptionNotTurned,
+    kCaptionLayerPrefix, kCaptionOneLayerNote, kCaptionFontMissingFormat,
 };
 
 constexpr UserTexts kEnglishTexts = {
@@ -66,8 +70,14 @@ constexpr UserTexts kEnglishTexts = {
     english::kGroupNumberPrefix, english::kExportFailedPrefix, english::kExportBadTurn,
     english::kExportNoDirectoryFormat, english::kExportEmptyPictureFormat, english::kExportStartFormat,
     english::kExportWorksheetNote, english::kExportWrittenPrefix,
+    english::kCannotWriteFormat, english::kFileExistsFormat, english::kNoFreeNumberFormat, nullptr, 0,
+    english::kCifMessageFormats, nullptr, 0,
+    english::kCaptionCellPrefix, english::kCaptionGroupPrefix, english::kCaptionNumberPrefix,
+    english::kCaptionTurnedFormat, english::kCaptionNotTurned, english::kCaptionLayerPrefix,
+    english::kCaptionOneLayerNote, english::kCaptionFontMissingFormat,
 };
 
+static_assert(std::size(kCifMessageFormats) == std::size(english::kCifMessageFormats), "one CIF message per message");
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");
 static_assert(std::size(kLatticeDemandNames) == 9 && std::size(english::kLatticeDemandNames) == 9,
               "one name per lattice demand");

@@ -6,6 +6,7 @@
 // which the program reads them in the language chosen. The English texts are in user_texts_en.h.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -254,7 +255,7 @@ inline constexpr const char* kGroupNumberPrefix = "Nr. ";
 
 // The headless export's console lines: a failure (the prefix, then why), what is done (printf's
 // format with the directory, the degrees turned, the steps, the layer and the worksheet note),
-// each file written. The reasons of a file that cannot be written come from the model, German.
+// each file written.
 inline constexpr const char* kExportFailedPrefix = "Export fehlgeschlagen: ";
 inline constexpr const char* kExportBadTurn = "der Drehwinkel muss eine Zahl ab 0 sein.";
 inline constexpr const char* kExportNoDirectoryFormat = "das Verzeichnis \u201e%s\u201c kann nicht angelegt werden: %s";
@@ -263,6 +264,139 @@ inline constexpr const char* kExportStartFormat =
     "Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n";
 inline constexpr const char* kExportWorksheetNote = ", als Arbeitsblatt";
 inline constexpr const char* kExportWrittenPrefix = "Geschrieben: ";
+
+// Why a file could not be saved (after "Nicht gespeichert: " or "Export fehlgeschlagen: "):
+// the file and the reason; a file that is kept; the set's name up to its number when no
+// number was free.
+inline constexpr const char* kCannotWriteFormat = "Die Datei \u201e%s\u201c kann nicht geschrieben werden: %s";
+inline constexpr const char* kFileExistsFormat = "Die Datei \u201e%s\u201c gibt es schon; sie wird nicht \u00fcberschrieben.";
+inline constexpr const char* kNoFreeNumberFormat = "Keine freie Nummer f\u00fcr \u201e%s\u2026\u201c gefunden.";
+
+// The reasons of failed file calls in German words, the system's own text after them in
+// parentheses ("kein Platz mehr auf dem Datentraeger (No space left on device)"); an errno
+// not in the table is said in the system's text alone, as English always is.
+struct FileErrorWording {
+    int errorNumber;
+    const char* words;
+};
+inline constexpr FileErrorWording kFileErrorWordings[] = {
+    {ENOSPC, "kein Platz mehr auf dem Datentraeger"},
+    {EDQUOT, "das Speicherkontingent ist erschoepft"},
+    {EFBIG, "die Datei waere zu gross"},
+    {EACCES, "keine Berechtigung"},
+    {EPERM, "nicht erlaubt"},
+    {EROFS, "das Dateisystem ist nur lesbar"},
+    {ENOENT, "die Datei oder das Verzeichnis gibt es nicht"},
+    {ENOTDIR, "ein Teil des Pfades ist kein Verzeichnis"},
+    {EISDIR, "das ist ein Verzeichnis"},
+    {EEXIST, "die Datei gibt es schon"},
+    {ENAMETOOLONG, "der Dateiname ist zu lang"},
+    {ELOOP, "zu viele symbolische Verknuepfungen im Pfad"},
+    {EIO, "Ein-/Ausgabefehler des Datentraegers"},
+    {EMFILE, "zu viele offene Dateien in diesem Programm"},
+    {ENFILE, "zu viele offene Dateien im System"},
+    {EBUSY, "die Datei ist belegt"},
+    {ETXTBSY, "die Datei ist belegt"},
+    {EXDEV, "Umbenennen ueber Dateisystemgrenzen geht nicht"},
+    {ENOTEMPTY, "das Verzeichnis ist nicht leer"},
+    {EINVAL, "ungueltiges Argument"},
+    {ENOMEM, "nicht genug Speicher"},
+    {EAGAIN, "voruebergehend nicht moeglich"},
+    {ESTALE, "die Netzwerkdatei ist nicht mehr gueltig"},
+};
+
+// The messages about a CIF file, one for each kind of message the reader gives (in the order
+// of CifMessageKind; its comments name the values): "%s" takes the next value, "%l" the
+// message's list of pieces, joined by ", ".
+inline constexpr const char* kCifMessageFormats[] = {
+    "",
+    "Die CIF-Datei \"%s\" gibt es nicht.",
+    "Die CIF-Datei \"%s\" ist ein Verzeichnis.",
+    "Die CIF-Datei \"%s\" l\u00e4sst sich nicht lesen.",
+    "Die CIF-Datei \"%s\" ist gr\u00f6\u00dfer als 64 MB.",
+    "Die Datei \"%s\" ist keine lesbare CIF-Datei (%l).",
+    "Die Datei \"%s\" ist keine lesbare CIF-Datei (Zeile %s, Spalte %s:%l).",
+    "Die Datei \"%s\" ist keine lesbare CIF-Datei (Zeile %s, Datenblock %s:%l).",
+    "Die CIF-Datei \"%s\" enth\u00e4lt keinen Datenblock (data_...).",
+    "Die CIF-Datei \"%s\" hat keinen Datenblock \"%s\" (vorhanden: %s).",
+    "Die CIF-Datei \"%s\" enth\u00e4lt %s Datenbl\u00f6cke, aber keinen mit einer Zelle (_cell_length_a).",
+    "Die CIF-Datei \"%s\" enth\u00e4lt mehrere Datenbl\u00f6cke mit Zelle (%s); bitte einen davon angeben.",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" fehlt die Zelle (_cell_length_a bis _cell_angle_gamma).",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" fehlt %s.",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" ist %s keine Zahl: \"%s\".",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" muss %s gr\u00f6\u00dfer als 0 sein, gelesen: %s.",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" muss %s zwischen 0 und 180 Grad liegen, gelesen: %s.",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" ergeben die Zellwinkel %s, %s, %s Grad keine Zelle mit Volumen.",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" ist die Symmetrieoperation \"%s\" (%s) unbrauchbar: %l.",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" fehlt die Raumgruppe (_space_group_name_H-M_alt, "
+    "_symmetry_space_group_name_H-M, _space_group_IT_number, _space_group_name_Hall oder die Symmetrieoperationen).",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" ist keine bekannte Raumgruppe angegeben: %l.",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" hat das Atom \"%s\" keine Lage (_atom_site_fract_x, _y, _z).",
+    "Im Datenblock \"%s\" der CIF-Datei \"%s\" lassen sich die Atomlagen nicht lesen: %l",
+    "Raumgruppe aus den Symmetrieoperationen der Datei (%s): %s mit verschobenem Ursprung, nicht die Aufstellung "
+    "der Tabelle; der Ursprung der Datei liegt bei %s der Tabellenaufstellung.",
+    "Die Datei nennt \"%s\" (%s), ihre Operationen sind aber die von %s.",
+    "Raumgruppe aus den Symmetrieoperationen der Datei (%s): %s Operationen in einer Aufstellung, die die Tabelle "
+    "nicht kennt; die Datei nennt keinen Namen.",
+    "Raumgruppe aus den Symmetrieoperationen der Datei (%s): %s Operationen in einer Aufstellung, die die Tabelle "
+    "nicht kennt; der Name kommt aus %s.",
+    "Die Symmetrieoperationen der Datei (%s) bilden keine Raumgruppe; die Raumgruppe kommt aus %s.",
+    "Die Datei nennt %s ohne Ursprungswahl (%s): genommen ist Ursprungswahl %s (%s), denn nur zu ihr passen die %l "
+    "der Datei.",
+    "Die Datei nennt %s ohne Ursprungswahl (%s): genommen ist Ursprungswahl 1 (%s), die erste der Tabelle; die "
+    "Datei gibt keine Lagemultiplizit\u00e4ten oder Wyckoff-Symbole an. Ursprungswahl 2 nennt \"%s:2\" oder ein "
+    "Hall-Symbol.",
+    "Die Datei nennt %s ohne Ursprungswahl (%s): genommen ist Ursprungswahl 1 (%s), die erste der Tabelle; die %l "
+    "der Datei entscheiden es nicht. Ursprungswahl 2 nennt \"%s:2\" oder ein Hall-Symbol.",
+    "%s (%s Operationen)",
+    "%s \"%s\"",
+    "Lagemultiplizit\u00e4ten (_atom_site_symmetry_multiplicity)",
+    "Wyckoff-Symbole (_atom_site_Wyckoff_symbol)",
+    "%s",
+    "laenger als %s Zeichen",
+    "eine Zahl mit mehr als 2 Ziffern",
+    "mehr als 8 Glieder in einer Koordinate",
+    "das Zeichen '%s' (erlaubt sind x, y, z, Ziffern, + - / *)",
+    "nicht drei durch Kommas getrennte Koordinaten",
+    "keine Form wie x, -y, z+1/2",
+    "Drehanteile muessen ganze Zahlen von -2 bis 2 sein",
+    "keine Drehung oder Drehinversion eines Gitters",
+};
+
+// The CIF parser's (gemmi's) English messages in German, the original kept in parentheses:
+// each entry is the start of an English message and its German wording.
+struct CifParserWording {
+    const char* original;
+    const char* words;
+};
+inline constexpr CifParserWording kCifParserWordings[] = {
+    {"Wrong number of values in the loop", "Die Zahl der Werte in der Schleife (loop_) passt nicht zu ihren Namen"},
+    {"duplicate tag", "Ein Name (Tag) kommt doppelt vor"},
+    {"duplicate block name", "Ein Datenblock kommt doppelt vor"},
+    {"duplicate save_", "Ein save_-Rahmen kommt doppelt vor"},
+    {"unterminated 'string'", "Eine Zeichenkette in '...' ist nicht geschlossen"},
+    {"unterminated \"string\"", "Eine Zeichenkette in \"...\" ist nicht geschlossen"},
+    {"unterminated text field", "Ein Textfeld (;...;) ist nicht geschlossen"},
+    {"unnamed save_ frame", "Ein save_-Rahmen hat keinen Namen"},
+    {"expected block header (data_)", "Erwartet wird ein Datenblock (data_...)"},
+    {"has no value", "hat keinen Wert"},
+    {"parse error", "Syntaxfehler"},
+    {"Not found in", "Ein Wert fehlt in der Liste"},
+    {"Cannot access", "Ein Wert fehlt"},
+    {"Expected one value", "Erwartet wird ein einzelner Wert"},
+};
+
+// The caption of a saved or exported picture (its strip and its Description): the cell, the
+// space group with its number, the turn (from which crystal angle) and the layer.
+inline constexpr const char* kCaptionCellPrefix = "Zelle ";
+inline constexpr const char* kCaptionGroupPrefix = "Raumgruppe ";
+inline constexpr const char* kCaptionNumberPrefix = "(Nr. ";
+inline constexpr const char* kCaptionTurnedFormat = "gedreht um %s ab Kristallwinkel %s";
+inline constexpr const char* kCaptionNotTurned = "nicht gedreht";
+inline constexpr const char* kCaptionLayerPrefix = ",  Schicht l = ";
+inline constexpr const char* kCaptionOneLayerNote = " (nur diese Schicht abgesucht)";
+// Said once when the caption's font (its path) cannot be read: the strip stays blank.
+inline constexpr const char* kCaptionFontMissingFormat = "Die Schrift der Bildunterschrift fehlt oder ist unlesbar: %s";
 
 // Every text above in one language.
 struct UserTexts {
@@ -352,6 +486,22 @@ struct UserTexts {
     const char* exportStartFormat;  // printf's format, as above
     const char* exportWorksheetNote;
     const char* exportWrittenPrefix;
+    const char* cannotWriteFormat;  // the file, the reason
+    const char* fileExistsFormat;
+    const char* noFreeNumberFormat;
+    const FileErrorWording* fileErrorWordings;  // none: the system's text alone
+    size_t fileErrorWordingCount;
+    const char* const* cifMessageFormats;  // one per kind of CIF message, as kCifMessageFormats
+    const CifParserWording* cifParserWordings;  // none: the parser's own words
+    size_t cifParserWordingCount;
+    const char* captionCellPrefix;
+    const char* captionGroupPrefix;
+    const char* captionNumberPrefix;
+    const char* captionTurnedFormat;  // the turn, the crystal angle it started from
+    const char* captionNotTurned;
+    const char* captionLayerPrefix;
+    const char* captionOneLayerNote;
+    const char* captionFontMissingFormat;
 };
 
 // The texts of a language.

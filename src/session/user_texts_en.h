@@ -197,6 +197,72 @@ inline constexpr const char* kExportStartFormat = "Export to %s: turn of %f degr
 inline constexpr const char* kExportWorksheetNote = ", as a worksheet";
 inline constexpr const char* kExportWrittenPrefix = "Written: ";
 
+inline constexpr const char* kCannotWriteFormat = "The file \u201c%s\u201d cannot be written: %s";
+inline constexpr const char* kFileExistsFormat = "The file \u201c%s\u201d exists already; it is not overwritten.";
+inline constexpr const char* kNoFreeNumberFormat = "No free number found for \u201c%s\u2026\u201d.";
+
+inline constexpr const char* kCifMessageFormats[] = {
+    "",
+    "The CIF file \"%s\" does not exist.",
+    "The CIF file \"%s\" is a directory.",
+    "The CIF file \"%s\" cannot be read.",
+    "The CIF file \"%s\" is larger than 64 MB.",
+    "The file \"%s\" is no readable CIF file (%l).",
+    "The file \"%s\" is no readable CIF file (line %s, column %s:%l).",
+    "The file \"%s\" is no readable CIF file (line %s, data block %s:%l).",
+    "The CIF file \"%s\" holds no data block (data_...).",
+    "The CIF file \"%s\" has no data block \"%s\" (there are: %s).",
+    "The CIF file \"%s\" holds %s data blocks, but none with a cell (_cell_length_a).",
+    "The CIF file \"%s\" holds several data blocks with a cell (%s); please name one of them.",
+    "In data block \"%s\" of the CIF file \"%s\", the cell is missing (_cell_length_a to _cell_angle_gamma).",
+    "In data block \"%s\" of the CIF file \"%s\", %s is missing.",
+    "In data block \"%s\" of the CIF file \"%s\", %s is no number: \"%s\".",
+    "In data block \"%s\" of the CIF file \"%s\", %s must be greater than 0, read: %s.",
+    "In data block \"%s\" of the CIF file \"%s\", %s must lie between 0 and 180 degrees, read: %s.",
+    "In data block \"%s\" of the CIF file \"%s\", the cell angles %s, %s, %s degrees give no cell with a volume.",
+    "In data block \"%s\" of the CIF file \"%s\", the symmetry operation \"%s\" (%s) cannot be used: %l.",
+    "In data block \"%s\" of the CIF file \"%s\", the space group is missing (_space_group_name_H-M_alt, "
+    "_symmetry_space_group_name_H-M, _space_group_IT_number, _space_group_name_Hall or the symmetry operations).",
+    "In data block \"%s\" of the CIF file \"%s\", no known space group is given: %l.",
+    "In data block \"%s\" of the CIF file \"%s\", the atom \"%s\" has no position (_atom_site_fract_x, _y, _z).",
+    "In data block \"%s\" of the CIF file \"%s\", the atom sites cannot be read: %l",
+    "Space group from the file's symmetry operations (%s): %s with its origin moved, not the table's setting; the "
+    "file's origin lies at %s of the table's setting.",
+    "The file names \"%s\" (%s), but its operations are those of %s.",
+    "Space group from the file's symmetry operations (%s): %s operations in a setting the table does not know; "
+    "the file gives no name.",
+    "Space group from the file's symmetry operations (%s): %s operations in a setting the table does not know; "
+    "the name comes from %s.",
+    "The file's symmetry operations (%s) form no space group; the space group comes from %s.",
+    "The file names %s without an origin choice (%s): origin choice %s (%s) is taken, as only it fits the file's %l.",
+    "The file names %s without an origin choice (%s): origin choice 1 (%s) is taken, the table's first; the file "
+    "gives no site multiplicities or Wyckoff symbols. Origin choice 2 is named by \"%s:2\" or a Hall symbol.",
+    "The file names %s without an origin choice (%s): origin choice 1 (%s) is taken, the table's first; the "
+    "file's %l do not decide it. Origin choice 2 is named by \"%s:2\" or a Hall symbol.",
+    "%s (%s operations)",
+    "%s \"%s\"",
+    "site multiplicities (_atom_site_symmetry_multiplicity)",
+    "Wyckoff symbols (_atom_site_Wyckoff_symbol)",
+    "%s",
+    "longer than %s characters",
+    "a number with more than 2 digits",
+    "more than 8 terms in one coordinate",
+    "the character '%s' (allowed are x, y, z, digits, + - / *)",
+    "not three coordinates separated by commas",
+    "no form such as x, -y, z+1/2",
+    "rotation parts must be whole numbers from -2 to 2",
+    "no rotation or rotoinversion of a lattice",
+};
+
+inline constexpr const char* kCaptionCellPrefix = "Cell ";
+inline constexpr const char* kCaptionGroupPrefix = "Space group ";
+inline constexpr const char* kCaptionNumberPrefix = "(No. ";
+inline constexpr const char* kCaptionTurnedFormat = "turned by %s from crystal angle %s";
+inline constexpr const char* kCaptionNotTurned = "not turned";
+inline constexpr const char* kCaptionLayerPrefix = ",  layer l = ";
+inline constexpr const char* kCaptionOneLayerNote = " (only this layer searched)";
+inline constexpr const char* kCaptionFontMissingFormat = "The caption's font is missing or cannot be read: %s";
+
 }  // namespace english
 
 }  // namespace weissenberg

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -381,6 +383,15 @@ TEST_F(SpotsInWindow, SavingWritesEachWindowsPictureAndTheLog) {
     const std::string failed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(failed.rfind("Nicht gespeichert: ", 0), 0u) << failed;
     EXPECT_EQ(failed.find("Gespeichert:"), std::string::npos) << failed;
+    // In English the same line in English words, the system's own reason alone.
+    app.session.language = Language::english;
+    testing::internal::CaptureStdout();
+    applyEffects(keyCommand(app.session, 'p', false));
+    const std::string notSaved = testing::internal::GetCapturedStdout();
+    app.session.language = Language::german;
+    EXPECT_EQ(notSaved.rfind("Not saved: The file \u201cweissenberg-", 0), 0u) << notSaved;
+    EXPECT_NE(notSaved.find("\u201d cannot be written: " + std::string(std::strerror(ENOENT)) + "\n"), std::string::npos)
+        << notSaved;
     fs::current_path(home);
     EXPECT_FALSE(fs::exists(dir / "weg"));
     applyEffects(keyCommand(app.session, 'b', false));

@@ -23,6 +23,7 @@
 #include "model/png_image.h"
 #include "platform/export.h"
 #include "session/commands.h"
+#include "session/model_texts.h"
 
 using namespace weissenberg;
 
@@ -179,7 +180,8 @@ TEST(Export, ErrorsEndWithStatusOneAndWriteNothing) {
     fs::remove_all(base.parent_path());
 }
 
-// In English the export's own lines are English: what is done, each file written, a failure.
+// In English the export's own lines are English: what is done, each file written, a failure;
+// and so are the pictures' titles and captions.
 TEST(Export, SpeaksEnglishWhenAskedTo) {
     const fs::path base = freshDir("english");
     Session s = startCrystal();
@@ -196,6 +198,14 @@ TEST(Export, SpeaksEnglishWhenAskedTo) {
               std::string::npos)
         << said;
     EXPECT_NE(said.find("Written: " + (fs::path(options.dir) / kExportLogFile).string() + "\n"), std::string::npos) << said;
+    // The pictures say of themselves in English what they show: the window's title and the caption.
+    const std::vector<PngText> texts = pngTexts(fileBytes(fs::path(options.dir) / kExportWeissenbergFile));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, "Weissenberg layer 0");
+    EXPECT_EQ(texts[1].text,
+              "Cell a = 5 \xc5, b = 5 \xc5, c = 5 \xc5, alpha = 90\xb0, beta = 90\xb0, gamma = 90\xb0; "
+              "Space group P 1 (No. 1),  lambda = 1.5418 \xc5; turned by 0.0\xb0 from crystal angle 0.0\xb0,  "
+              "layer l = 0");
     std::ofstream(base / "file") << "no directory";
     options.dir = (base / "file" / "below").string();
     testing::internal::CaptureStdout();
@@ -212,7 +222,7 @@ TEST(Export, SpeaksEnglishWhenAskedTo) {
 // more of the film than the usual 3-pixel spots, and the main view changes too.
 TEST(Export, IntensityLookChangesTheSpotSizes) {
     const CifReading reading = readCifFile(std::string(WEISSENBERG_DATA_DIR) + "/cif/nacl.cif");
-    ASSERT_TRUE(reading.crystal) << reading.error;
+    ASSERT_TRUE(reading.crystal) << cifMessageText(reading.error, Language::german);
     const CifCrystal& c = *reading.crystal;
     Crystal crystal = makeCrystal(c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.spaceGroup);
     crystal.intensities = std::make_shared<const Intensities>(c);

@@ -55,6 +55,9 @@ TEST(StillSphere, KeptPictureMatchesTheSphereDrawnInFull) {
     OffscreenGl gl;
     std::string error;
     ASSERT_TRUE(gl.open(kSize, kSize, &error)) << error;
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_GT(stencilBits, 0) << "the off-screen context has no stencil buffer: only the way without it is tested";
     const struct {
         const char* name;
         double a, lambda;
@@ -91,7 +94,15 @@ TEST(StillSphere, KeptPictureMatchesTheSphereDrawnInFull) {
             kept.draw(frame);
             EXPECT_EQ(kept.lastStillStep(), step) << c.name;
         }
-        const Difference d = compare(drawn, gl.readRgba(), sceneOnly);
+        const std::vector<unsigned char> laid = gl.readRgba();
+        // The way without a stencil buffer (layers over the whole disc, the picture over white
+        // in a ring round it) gives the same colours.
+        Gl11Renderer withoutStencil;
+        withoutStencil.setStillPictures(Gl11Renderer::StillPictures::always);
+        withoutStencil.allowStencil(false);
+        for (int i = 0; i < 3; ++i) withoutStencil.draw(frame);
+        EXPECT_EQ(compare(gl.readRgba(), laid, sceneOnly).pixels, 0) << c.name << ": with and without the stencil buffer";
+        const Difference d = compare(drawn, laid, sceneOnly);
         std::printf("%-40s %6d pixels differ (%d over the scene), %5d by more than 3 levels, at most by %d\n",
                     c.name, d.pixels, d.overScene, d.visibly, d.largest);
         EXPECT_EQ(d.pixels, d.overScene) << c.name << ": only where the scene lies";

@@ -1,5 +1,6 @@
 // Reading CIF files: the shipped teaching crystals to their published values, the ways a
-// space group can be given, the choice of data block, and one German message per fault.
+// space group can be given, the choice of data block, one German message per fault, and
+// the messages and notes in English.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "model/cif_input.h"
 #include "model/structure_factors.h"
+#include "session/model_texts.h"
 
 using namespace weissenberg;
 
@@ -28,6 +30,14 @@ std::string writeCif(const std::string& name, const std::string& text) {
     const std::string path = (dir / name).string();
     std::ofstream(path) << text;
     return path;
+}
+
+// The German console sentence of a message, and of each note.
+std::string said(const CifMessage& message) { return cifMessageText(message, Language::german); }
+std::vector<std::string> saidEach(const std::vector<CifMessage>& notes) {
+    std::vector<std::string> lines;
+    for (const CifMessage& note : notes) lines.push_back(said(note));
+    return lines;
 }
 
 const char* const kCubicCell =
@@ -64,7 +74,7 @@ TEST(CifInput, ShippedCrystals) {
     };
     for (const Case& c : cases) {
         const CifReading read = readCifFile(shipped(c.file));
-        ASSERT_TRUE(read.crystal.has_value()) << c.file << ": " << read.error;
+        ASSERT_TRUE(read.crystal.has_value()) << c.file << ": " << said(read.error);
         const CifCrystal& x = *read.crystal;
         EXPECT_EQ(x.blockName, c.block);
         EXPECT_DOUBLE_EQ(x.a, c.a) << c.file;
@@ -122,7 +132,7 @@ TEST(CifInput, SpaceGroupItems) {
     for (const Case& c : cases) {
         const std::string path = writeCif(std::string(c.name) + ".cif", std::string("data_x\n") + kCubicCell + c.items);
         const CifReading read = readCifFile(path);
-        ASSERT_TRUE(read.crystal.has_value()) << c.name << ": " << read.error;
+        ASSERT_TRUE(read.crystal.has_value()) << c.name << ": " << said(read.error);
         EXPECT_EQ(read.crystal->spaceGroup.hm, c.hm) << c.name;
         EXPECT_EQ(read.crystal->spaceGroupItem, c.item) << c.name;
         EXPECT_DOUBLE_EQ(read.crystal->a, 5.6402) << c.name;  // the uncertainty "(3)" is no part of the value
@@ -149,7 +159,7 @@ TEST(CifInput, RhombohedralAxes) {
         const std::string text = "data_r\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha " + a +
                                  "\n_cell_angle_beta " + a + "\n_cell_angle_gamma " + g + "\n" + c.items;
         const CifReading read = readCifFile(writeCif(std::string(c.name) + ".cif", text));
-        ASSERT_TRUE(read.crystal.has_value()) << c.name << ": " << read.error;
+        ASSERT_TRUE(read.crystal.has_value()) << c.name << ": " << said(read.error);
         EXPECT_EQ(read.crystal->spaceGroup.hm, c.hm) << c.name;
     }
 }
@@ -160,15 +170,15 @@ TEST(CifInput, DataBlockChoice) {
     // A journal file: publication data in a block of its own beside the structure.
     const std::string journal = writeCif("journal.cif", "data_global\n_journal_year 1963\ndata_nacl\n" + cell);
     const CifReading read = readCifFile(journal);
-    ASSERT_TRUE(read.crystal.has_value()) << read.error;
+    ASSERT_TRUE(read.crystal.has_value()) << said(read.error);
     EXPECT_EQ(read.crystal->blockName, "nacl");
 
     const std::string two = writeCif("two.cif", "data_first\n" + cell + "data_second\n" + other);
     const CifReading second = readCifFile(two, "second");
-    ASSERT_TRUE(second.crystal.has_value()) << second.error;
+    ASSERT_TRUE(second.crystal.has_value()) << said(second.error);
     EXPECT_EQ(second.crystal->spaceGroup.number, 221);
     const CifReading first = readCifFile(two, "first");
-    ASSERT_TRUE(first.crystal.has_value()) << first.error;
+    ASSERT_TRUE(first.crystal.has_value()) << said(first.error);
     EXPECT_EQ(first.crystal->spaceGroup.number, 225);
     // A named block is taken even if it is not the only one with a cell; the single block too.
     EXPECT_TRUE(readCifFile(shipped("nacl.cif"), "nacl").crystal.has_value());
@@ -246,11 +256,11 @@ TEST(CifInput, BrokenFiles) {
                                          : (std::filesystem::temp_directory_path() / "weissenberg_no_such.cif").string();
         const CifReading read = readCifFile(path, c.block);
         EXPECT_FALSE(read.crystal.has_value()) << c.name;
-        EXPECT_NE(read.error.find(c.says), std::string::npos) << c.name << ": " << read.error;
-        EXPECT_NE(read.error.find("\"" + path + "\""), std::string::npos) << c.name << ": " << read.error;
+        EXPECT_NE(said(read.error).find(c.says), std::string::npos) << c.name << ": " << said(read.error);
+        EXPECT_NE(said(read.error).find("\"" + path + "\""), std::string::npos) << c.name << ": " << said(read.error);
     }
     const CifReading dir = readCifFile(std::filesystem::temp_directory_path().string());
-    EXPECT_NE(dir.error.find("ist ein Verzeichnis"), std::string::npos) << dir.error;
+    EXPECT_NE(said(dir.error).find("ist ein Verzeichnis"), std::string::npos) << said(dir.error);
 }
 
 // How the setting was read, as the console says it: a file's operations in a setting the
@@ -319,10 +329,84 @@ TEST(CifInput, NotesOnTheSetting) {
         const std::string path = c.text.empty() ? std::string(WEISSENBERG_TEST_CIF_DIR) + "/geo2_moved_origin.cif"
                                                 : writeCif(c.name + ".cif", c.text);
         const CifReading read = readCifFile(path);
-        ASSERT_TRUE(read.crystal.has_value()) << c.name << ": " << read.error;
+        ASSERT_TRUE(read.crystal.has_value()) << c.name << ": " << said(read.error);
         EXPECT_EQ(read.crystal->spaceGroup.number, c.number) << c.name;
         EXPECT_EQ(read.crystal->spaceGroup.hm, c.hm) << c.name;
-        EXPECT_EQ(read.crystal->notes, c.notes) << c.name;
+        EXPECT_EQ(saidEach(read.crystal->notes), c.notes) << c.name;
+    }
+}
+
+// The same messages and notes in English: the file's fault, or the notes on its setting,
+// each line as the console says it with --lang en ("PATH" stands for the file's path).
+TEST(CifInput, MessagesAndNotesInEnglish) {
+    const std::string cell = kCubicCell;
+    const std::string cellAnd = cell + "_space_group_IT_number 225\n";
+    const std::string box = "data_x\n_cell_length_a 4\n_cell_length_b 5\n_cell_length_c 6\n"
+                            "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n";
+    const std::string in = "In data block \"x\" of the CIF file \"PATH\", ";
+    struct Case {
+        std::string name, text, block;  // text "": no file at that path
+        std::string says;               // the error line, or the notes one a line
+    };
+    const Case cases[] = {
+        {"en_missing", "", "", "The CIF file \"PATH\" does not exist."},
+        {"en_duplicate_tag", "data_x\n" + cellAnd + "_cell_length_a 6\n", "",
+         "The file \"PATH\" is no readable CIF file (line 9, data block x: duplicate tag _cell_length_a)."},
+        {"en_wrong_block", "data_one\n" + cellAnd, "three",
+         "The CIF file \"PATH\" has no data block \"three\" (there are: one)."},
+        {"en_two_cells", "data_one\n" + cellAnd + "data_two\n" + cellAnd, "",
+         "The CIF file \"PATH\" holds several data blocks with a cell (one, two); please name one of them."},
+        {"en_a_negative", "data_x\n_cell_length_a -5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 90\n"
+                          "_cell_angle_beta 90\n_cell_angle_gamma 90\n_space_group_IT_number 225\n", "",
+         in + "_cell_length_a must be greater than 0, read: -5."},
+        {"en_flat_cell", "data_x\n_cell_length_a 5\n_cell_length_b 5\n_cell_length_c 5\n_cell_angle_alpha 150\n"
+                         "_cell_angle_beta 150\n_cell_angle_gamma 150\n_space_group_IT_number 225\n", "",
+         in + "the cell angles 150, 150, 150 degrees give no cell with a volume."},
+        {"en_bad_ops", "data_x\n" + cell + "_space_group_IT_number 231\nloop_\n_space_group_symop_operation_xyz\n"
+                       "x,y,z\nx+1/3,y,z\n", "",
+         in + "no known space group is given: _space_group_symop_operation_xyz (2 operations), "
+              "_space_group_IT_number \"231\"."},
+        {"en_huge_operation", "data_x\n" + cell + "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n'-99999999999999999999x,y,z'\n",
+         "", in + "the symmetry operation \"-99999999999999999999x,y,z\" (_symmetry_equiv_pos_as_xyz) cannot be used: "
+                  "a number with more than 2 digits."},
+        {"en_atom_without_place", "data_x\n" + cellAnd + "loop_\n_atom_site_label\n_atom_site_fract_x\n"
+                                  "_atom_site_fract_y\n_atom_site_fract_z\nCl1 ? 0.5 0.5\n", "",
+         in + "the atom \"Cl1\" has no position (_atom_site_fract_x, _y, _z)."},
+        {"en_pmnm_multiplicity", box + "_symmetry_space_group_name_H-M 'P m n m'\nloop_\n_atom_site_label\n"
+                                       "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                                       "_atom_site_symmetry_multiplicity\nCu1 0.25 0.1 0.25 2\nO1 0 0 0 4\n", "",
+         "The file names P m n m without an origin choice (_symmetry_space_group_name_H-M): origin choice 2 "
+         "(P m n m:2) is taken, as only it fits the file's site multiplicities (_atom_site_symmetry_multiplicity)."},
+        {"en_pmnm_nothing", box + "_symmetry_space_group_name_H-M 'P m n m'\n", "",
+         "The file names P m n m without an origin choice (_symmetry_space_group_name_H-M): origin choice 1 "
+         "(P m n m:1) is taken, the table's first; the file gives no site multiplicities or Wyckoff symbols. "
+         "Origin choice 2 is named by \"P m n m:2\" or a Hall symbol."},
+        {"en_no_group", box + "_symmetry_space_group_name_H-M 'P m m m'\nloop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n"
+                              "-x,y,z\nx+1/3,y,z\n", "",
+         "The file's symmetry operations (_symmetry_equiv_pos_as_xyz) form no space group; the space group comes "
+         "from _symmetry_space_group_name_H-M."},
+        {"en_unnamed", box + "loop_\n_space_group_symop_operation_xyz\nx,y,z\ny,x,-z\n", "",
+         "Space group from the file's symmetry operations (_space_group_symop_operation_xyz): 2 operations in a "
+         "setting the table does not know; the file gives no name."},
+        {"en_moved_origin", "moved", "",
+         "Space group from the file's symmetry operations (_symmetry_equiv_pos_as_xyz): P 32 2 1 with its origin "
+         "moved, not the table's setting; the file's origin lies at 0, 0, 1/6 of the table's setting."},
+    };
+    for (const Case& c : cases) {
+        const std::string path =
+            c.text.empty()      ? (std::filesystem::temp_directory_path() / "weissenberg_no_such.cif").string()
+            : c.text == "moved" ? std::string(WEISSENBERG_TEST_CIF_DIR) + "/geo2_moved_origin.cif"
+                                : writeCif(c.name + ".cif", c.text);
+        const CifReading read = readCifFile(path, c.block);
+        std::string lines;
+        if (!read.crystal) lines = cifMessageText(read.error, Language::english);
+        else
+            for (const CifMessage& note : read.crystal->notes)
+                lines += (lines.empty() ? "" : "\n") + cifMessageText(note, Language::english);
+        std::string expected = c.says;
+        const size_t at = expected.find("PATH");
+        if (at != std::string::npos) expected.replace(at, 4, path);
+        EXPECT_EQ(lines, expected) << c.name;
     }
 }
 
@@ -338,7 +422,7 @@ TEST(CifInput, ReadsFromAPipe) {
     const CifReading read = readCifFile(fifo);
     writer.join();
     std::filesystem::remove(fifo);
-    ASSERT_TRUE(read.crystal.has_value()) << read.error;
+    ASSERT_TRUE(read.crystal.has_value()) << said(read.error);
     EXPECT_EQ(read.crystal->spaceGroup.number, 225);
     EXPECT_EQ(read.crystal->atoms.size(), 2u);
 }
@@ -352,7 +436,7 @@ TEST(CifInput, FuzzRegressions) {
         if (!entry.is_regular_file() || entry.path().filename() == "README") continue;
         ++files;
         const CifReading read = readCifFile(entry.path().string());
-        EXPECT_TRUE(read.crystal.has_value() || !read.error.empty()) << entry.path();
+        EXPECT_TRUE(read.crystal.has_value() || read.error.kind != CifMessageKind::none) << entry.path();
         if (read.crystal) Intensities(*read.crystal).squaredF(1, 2, 3);
     }
     EXPECT_GT(files, 0u);

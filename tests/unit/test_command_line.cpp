@@ -275,6 +275,7 @@ TEST(CommandLine, EnglishMessagesAboutValues) {
         {{"--lang", "en", "--turn", "-1"},
          "Invalid value for --turn: \"-1\". Turns from 0 to 36000 degrees are allowed."},
         {{"--lang", "en", "a.cif"}, "The wavelength lambda is missing after the CIF file a.cif."},
+        {{"--lang", "en", "/nonexistent/x.cif", "1.5"}, "The CIF file \"/nonexistent/x.cif\" does not exist."},
         {{"--lang", "en", "--export"}, "A value is missing after --export."},
     };
     for (const auto& c : cases) {

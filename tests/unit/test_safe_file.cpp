@@ -1,6 +1,6 @@
 // Safe saving: atomic writes that leave nothing behind on failure, sets written whole or not
 // at all, numbered save sets that skip taken names, several programs saving into one
-// directory at once, and the German reasons of failed file calls.
+// directory at once, and the reasons of failed saves in German and in English.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "model/file_error_text.h"
 #include "model/safe_file.h"
+#include "session/model_texts.h"
 
 using namespace weissenberg;
 
@@ -58,9 +58,12 @@ std::string contentOf(const std::string& path) {
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-bool writeString(const std::string& path, const std::string& text, std::string* error) {
-    return writeFileAtomically(path, text.data(), text.size(), error);
+bool writeString(const std::string& path, const std::string& text, FileFailure* failure) {
+    return writeFileAtomically(path, text.data(), text.size(), failure);
 }
+
+// The German console sentence of a failure, for test messages.
+std::string said(const FileFailure& failure) { return fileFailureText(failure, Language::german); }
 
 std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -68,10 +71,10 @@ std::vector<unsigned char> bytesOf(const std::string& text) { return {text.begin
 
 TEST(SafeFile, AtomicWriteCreatesAndReplacesLeavingOnlyTheFile) {
     ScratchDir dir;
-    std::string error = "stale";
-    ASSERT_TRUE(writeString(dir / "log.csv", "h,k,l\n", &error)) << error;
-    EXPECT_TRUE(error.empty());
-    ASSERT_TRUE(writeString(dir / "log.csv", "h,k,l\n1,0,0\n", &error)) << error;
+    FileFailure error{FileFailure::Kind::exists, "stale", 0};
+    ASSERT_TRUE(writeString(dir / "log.csv", "h,k,l\n", &error)) << said(error);
+    EXPECT_FALSE(error.happened());
+    ASSERT_TRUE(writeString(dir / "log.csv", "h,k,l\n1,0,0\n", &error)) << said(error);
     EXPECT_EQ(contentOf(dir / "log.csv"), "h,k,l\n1,0,0\n");
     EXPECT_EQ(dir.names(), std::set<std::string>{"log.csv"});
 }
@@ -83,7 +86,7 @@ TEST(SafeFile, FailedWriteNamesPathAndReasonAndLeavesNothing) {
     fs::create_directory(dir / "plain-dir");
     struct Case {
         std::string path;
-        int reason;  // errno whose wording the message must give, if one is certain
+        int reason;  // errno the failure must name, if one is certain
     };
     const Case cases[] = {
         {dir / "plain/weissenberg-001.png", ENOTDIR},
@@ -91,13 +94,14 @@ TEST(SafeFile, FailedWriteNamesPathAndReasonAndLeavesNothing) {
         {dir / "plain-dir", 0},  // a directory in the way of the rename
     };
     for (const Case& c : cases) {
-        std::string error;
+        FileFailure error;
         EXPECT_FALSE(writeString(c.path, "content", &error)) << c.path;
-        EXPECT_NE(error.find("„" + c.path + "“"), std::string::npos) << error;
+        EXPECT_EQ(error.kind, FileFailure::Kind::cannotWrite) << said(error);
+        EXPECT_EQ(error.path, c.path) << said(error);
         if (c.reason) {
-            EXPECT_NE(error.find(fileErrorText(c.reason)), std::string::npos) << error;
+            EXPECT_EQ(error.errorNumber, c.reason) << said(error);
         }
-        std::string newError;
+        FileFailure newError;
         EXPECT_NE(writeNewFile(c.path, "x", 1, &newError), NewFileResult::written) << c.path;
     }
     EXPECT_EQ(dir.names(), (std::set<std::string>{"plain", "plain-dir"}));
@@ -113,10 +117,10 @@ namespace {
     const rlimit limit{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
     const std::string big(5000, 'x');
-    std::string error;
+    FileFailure error;
     const bool replaced = writeString(existing, big, &error);
-    const bool named = error.find(std::strerror(EFBIG)) != std::string::npos;
-    std::string newError;
+    const bool named = error.errorNumber == EFBIG;
+    FileFailure newError;
     const bool created = writeNewFile(fresh, big.data(), big.size(), &newError) != NewFileResult::failed;
     std::_Exit(!replaced && named && !created ? 0 : 1);
 }
@@ -139,13 +143,14 @@ TEST(SafeFile, NewFileNeverReplacesAnExistingName) {
     writeText(dir / "taken.png", "earlier save");
     ASSERT_EQ(::symlink("nowhere", (dir / "dangling.png").c_str()), 0);
     for (const std::string name : {"taken.png", "dangling.png"}) {
-        std::string error;
+        FileFailure error;
         EXPECT_EQ(writeNewFile(dir / name, "new", 3, &error), NewFileResult::exists) << name;
-        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_EQ(error.kind, FileFailure::Kind::exists) << said(error);
+        EXPECT_EQ(error.path, dir / name) << said(error);
     }
     EXPECT_EQ(contentOf(dir / "taken.png"), "earlier save");
-    std::string error;
-    EXPECT_EQ(writeNewFile(dir / "fresh.png", "new", 3, &error), NewFileResult::written) << error;
+    FileFailure error;
+    EXPECT_EQ(writeNewFile(dir / "fresh.png", "new", 3, &error), NewFileResult::written) << said(error);
     EXPECT_EQ(contentOf(dir / "fresh.png"), "new");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"taken.png", "dangling.png", "fresh.png"}));
 }
@@ -192,7 +197,7 @@ TEST(SafeFile, SavedSetsTakeConsecutiveNumbersAndReportEachFile) {
     const std::vector<FileToSave> files = {{"-haupt.png", bytesOf("main")}, {"-log.csv", bytesOf("log")}};
     for (int expected : {2, 3}) {
         const SavedSet saved = saveNumberedSet(dir.str(), "weissenberg-", files);
-        EXPECT_TRUE(saved.error.empty()) << saved.error;
+        EXPECT_FALSE(saved.failure.happened()) << said(saved.failure);
         EXPECT_EQ(saved.number, expected);
         EXPECT_EQ(saved.paths, (std::vector<std::string>{numberedName(dir.str(), "weissenberg-", expected, "-haupt.png"),
                                                          numberedName(dir.str(), "weissenberg-", expected, "-log.csv")}));
@@ -203,7 +208,7 @@ TEST(SafeFile, SavedSetsTakeConsecutiveNumbersAndReportEachFile) {
     const SavedSet failed = saveNumberedSet(dir / "weissenberg-001-log.csv", "weissenberg-", files);
     EXPECT_EQ(failed.number, 0);
     EXPECT_TRUE(failed.paths.empty());
-    EXPECT_NE(failed.error.find(fileErrorText(ENOTDIR)), std::string::npos) << failed.error;
+    EXPECT_EQ(failed.failure.errorNumber, ENOTDIR) << said(failed.failure);
     EXPECT_EQ(dir.names().size(), 5u);
 }
 
@@ -221,7 +226,7 @@ TEST(SafeFile, ProgramsSavingAtOnceNeverShareANumber) {
                 const std::string tag = "writer " + std::to_string(w) + " save " + std::to_string(s);
                 const SavedSet saved = saveNumberedSet(dir.str(), "weissenberg-",
                                                        {{"-haupt.png", bytesOf(tag)}, {"-log.csv", bytesOf(tag)}});
-                if (!saved.error.empty() || saved.paths.size() != 2) std::_Exit(1);
+                if (saved.failure.happened() || saved.paths.size() != 2) std::_Exit(1);
             }
             std::_Exit(0);
         }
@@ -253,12 +258,12 @@ std::map<std::string, std::string> contentsOf(const ScratchDir& dir) {
 
 // In a child process with a file size limit of 1000 bytes: writes the set and exits 0 when
 // the call reported the failure with the reason, 1 when it claimed success.
-[[noreturn]] void writeSetBeyondFileSizeLimit(const std::function<std::string()>& write) {
+[[noreturn]] void writeSetBeyondFileSizeLimit(const std::function<FileFailure()>& write) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const std::string error = write();
-    std::_Exit(error.find(fileErrorText(EFBIG)) != std::string::npos ? 0 : 1);
+    const FileFailure failure = write();
+    std::_Exit(failure.kind == FileFailure::Kind::cannotWrite && failure.errorNumber == EFBIG ? 0 : 1);
 }
 
 }  // namespace
@@ -267,8 +272,8 @@ TEST(SafeFile, ReplacedSetIsAllNewOrAllOld) {
     ScratchDir dir;
     const std::vector<FileToSave> oldSet = {
         {"haupt.png", bytesOf("old main")}, {"drehkristall.png", bytesOf("old film")}, {"protokoll.csv", bytesOf("old log")}};
-    std::string error;
-    ASSERT_TRUE(replaceFileSet(dir.str(), oldSet, &error)) << error;
+    FileFailure error;
+    ASSERT_TRUE(replaceFileSet(dir.str(), oldSet, &error)) << said(error);
     writeText(dir / "notiz.txt", "not part of the set");
     const auto before = contentsOf(dir);
     ASSERT_EQ(before.size(), 4u);
@@ -280,8 +285,8 @@ TEST(SafeFile, ReplacedSetIsAllNewOrAllOld) {
         {"haupt.png", bytesOf("new main")}, {"drehkristall.png", bytesOf("new film")}, {"protokoll.csv", bytesOf(big)}};
     const std::string dirPath = dir.str();
     EXPECT_EXIT(writeSetBeyondFileSizeLimit([&] {
-                    std::string e;
-                    return replaceFileSet(dirPath, newSet, &e) ? std::string() : e;
+                    FileFailure e;
+                    return replaceFileSet(dirPath, newSet, &e) ? FileFailure() : e;
                 }),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(contentsOf(dir), before);
@@ -290,12 +295,12 @@ TEST(SafeFile, ReplacedSetIsAllNewOrAllOld) {
     fs::remove(dir / "protokoll.csv");
     fs::create_directory(dir / "protokoll.csv");
     EXPECT_FALSE(replaceFileSet(dir.str(), newSet, &error));
-    EXPECT_NE(error.find("protokoll.csv"), std::string::npos) << error;
+    EXPECT_EQ(error.path, dir / "protokoll.csv") << said(error);
     EXPECT_EQ(contentOf(dir / "haupt.png"), "old main");
     EXPECT_EQ(dir.names(), (std::set<std::string>{"haupt.png", "drehkristall.png", "protokoll.csv", "notiz.txt"}));
     fs::remove(dir / "protokoll.csv");
 
-    ASSERT_TRUE(replaceFileSet(dir.str(), newSet, &error)) << error;
+    ASSERT_TRUE(replaceFileSet(dir.str(), newSet, &error)) << said(error);
     EXPECT_EQ(contentOf(dir / "haupt.png"), "new main");
     EXPECT_EQ(contentOf(dir / "protokoll.csv"), big);
     EXPECT_EQ(dir.names().size(), 4u);
@@ -316,8 +321,8 @@ TEST(SafeFile, ProducedFileIsWrittenInPiecesOrNotAtAll) {
         };
         return file;
     };
-    std::string error;
-    ASSERT_TRUE(replaceFileSet(dir.str(), {{"haupt.png", bytesOf("main")}, produced(false)}, &error)) << error;
+    FileFailure error;
+    ASSERT_TRUE(replaceFileSet(dir.str(), {{"haupt.png", bytesOf("main")}, produced(false)}, &error)) << said(error);
     EXPECT_EQ(contentOf(dir / "protokoll.csv"), "h,k,l\n1,0,0\n0,1,0\n");
     EXPECT_FALSE(replaceFileSet(dir.str(), {{"haupt.png", bytesOf("new main")}, produced(true)}, &error));
     EXPECT_EQ(contentOf(dir / "haupt.png"), "main");
@@ -329,13 +334,13 @@ TEST(SafeFile, NumberedSetFailingPartWayLeavesNoFileOfIt) {
     writeText(dir / "weissenberg-001-haupt.png", "earlier");
     const std::vector<FileToSave> files = {{"-haupt.png", bytesOf("main")}, {"-protokoll.csv", bytesOf(std::string(5000, 'x'))}};
     const std::string dirPath = dir.str();
-    EXPECT_EXIT(writeSetBeyondFileSizeLimit([&] { return saveNumberedSet(dirPath, "weissenberg-", files).error; }),
+    EXPECT_EXIT(writeSetBeyondFileSizeLimit([&] { return saveNumberedSet(dirPath, "weissenberg-", files).failure; }),
                 ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(dir.names(), std::set<std::string>{"weissenberg-001-haupt.png"});
     EXPECT_EQ(contentOf(dir / "weissenberg-001-haupt.png"), "earlier");
 }
 
-TEST(SafeFile, ReasonsInGermanWithTheSystemsWords) {
+TEST(SafeFile, ReasonsInGermanWithTheSystemsWordsAndInEnglishTheSystemsAlone) {
     const struct {
         int errorNumber;
         const char* german;  // empty: no wording of ours, the system's text alone
@@ -351,6 +356,38 @@ TEST(SafeFile, ReasonsInGermanWithTheSystemsWords) {
     for (const auto& c : cases) {
         const std::string system = std::strerror(c.errorNumber);
         const std::string expected = *c.german ? std::string(c.german) + " (" + system + ")" : system;
-        EXPECT_EQ(fileErrorText(c.errorNumber), expected);
+        EXPECT_EQ(fileErrorText(c.errorNumber, Language::german), expected);
+        EXPECT_EQ(fileErrorText(c.errorNumber, Language::english), system);
+    }
+}
+
+TEST(SafeFile, FailureSentencesInEachLanguage) {
+    const std::string full = std::strerror(ENOSPC);
+    using Kind = FileFailure::Kind;
+    struct Case {
+        Kind kind;
+        const char* path;
+        Language language;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {Kind::cannotWrite, "a/x.png", Language::german,
+         "Die Datei \u201ea/x.png\u201c kann nicht geschrieben werden: kein Platz mehr auf dem Datentraeger (" + full + ")"},
+        {Kind::cannotWrite, "a/x.png", Language::english, "The file \u201ca/x.png\u201d cannot be written: " + full},
+        {Kind::exists, "x.png", Language::german,
+         "Die Datei \u201ex.png\u201c gibt es schon; sie wird nicht \u00fcberschrieben."},
+        {Kind::exists, "x.png", Language::english, "The file \u201cx.png\u201d exists already; it is not overwritten."},
+        {Kind::noFreeNumber, "weissenberg-1000", Language::german,
+         "Keine freie Nummer f\u00fcr \u201eweissenberg-1000\u2026\u201c gefunden."},
+        {Kind::noFreeNumber, "weissenberg-1000", Language::english,
+         "No free number found for \u201cweissenberg-1000\u2026\u201d."},
+        {Kind::none, "", Language::english, ""},
+    };
+    for (const Case& c : cases) {
+        FileFailure failure;
+        failure.kind = c.kind;
+        failure.path = c.path;
+        failure.errorNumber = c.kind == Kind::cannotWrite ? ENOSPC : 0;
+        EXPECT_EQ(fileFailureText(failure, c.language), c.expected);
     }
 }

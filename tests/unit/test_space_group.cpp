@@ -294,38 +294,40 @@ TEST(SpaceGroup, OperationsInSettingsTheTableLacks) {
 TEST(SpaceGroup, TripletProblems) {
     struct Case {
         const char* triplet;
-        const char* says;  // part of the German reason; "" for a usable operation
+        TripletProblem::Kind problem;  // none for a usable operation
+        const char* value = "";       // the character a badCharacter names
     };
+    using P = TripletProblem::Kind;
     const Case cases[] = {
-        {"x,y,z", ""},
-        {"-x+1/2, y, -z+1/2", ""},
-        {"-y,x-y,z+2/3", ""},
-        {"X, Y, Z", ""},
-        {"-x+2,y-1/2,-z", ""},
-        {"-99999999999999999999x,y,z", "mehr als 2 Ziffern"},
-        {"x+999/1,y,z", "mehr als 2 Ziffern"},
-        {"x+1+1+1+1+1+1+1+1+1,y,z", "mehr als 8 Glieder"},
-        {"x,y", "nicht drei"},
-        {"x,y,z,", "nicht drei"},
-        {"x;y;z", "das Zeichen ';'"},
-        {"x,y,z+0.5", "das Zeichen '.'"},
-        {"a,b,c", "das Zeichen 'a'"},
-        {"x/2,y,z", "ganze Zahlen von -2 bis 2"},
-        {"3*x,y,z", "ganze Zahlen von -2 bis 2"},
-        {"x,x,z", "keine Drehung"},
-        {"xy,y,z", "keine Form"},
-        {"x,y,z+1/7", "keine Form"},
+        {"x,y,z", P::none},
+        {"-x+1/2, y, -z+1/2", P::none},
+        {"-y,x-y,z+2/3", P::none},
+        {"X, Y, Z", P::none},
+        {"-x+2,y-1/2,-z", P::none},
+        {"-99999999999999999999x,y,z", P::longNumber},
+        {"x+999/1,y,z", P::longNumber},
+        {"x+1+1+1+1+1+1+1+1+1,y,z", P::manyTerms},
+        {"x,y", P::notThree},
+        {"x,y,z,", P::notThree},
+        {"x;y;z", P::badCharacter, ";"},
+        {"x,y,z+0.5", P::badCharacter, "."},
+        {"a,b,c", P::badCharacter, "a"},
+        {"x/2,y,z", P::rotationEntries},
+        {"3*x,y,z", P::rotationEntries},
+        {"x,x,z", P::noLatticeRotation},
+        {"xy,y,z", P::noForm},
+        {"x,y,z+1/7", P::noForm},
     };
     for (const Case& c : cases) {
-        const std::string problem = tripletProblem(c.triplet);
-        if (std::string(c.says).empty())
-            EXPECT_EQ(problem, "") << c.triplet;
-        else
-            EXPECT_NE(problem.find(c.says), std::string::npos) << c.triplet << ": " << problem;
+        const TripletProblem problem = tripletProblem(c.triplet);
+        EXPECT_EQ(problem.kind, c.problem) << c.triplet;
+        EXPECT_EQ(problem.value, c.value) << c.triplet;
     }
     std::string longOne = "x";
     for (int i = 0; i < 60; ++i) longOne += "+0";
-    EXPECT_NE(tripletProblem(longOne + ",y,z").find("laenger als"), std::string::npos);
+    const TripletProblem tooLong = tripletProblem(longOne + ",y,z");
+    EXPECT_EQ(tooLong.kind, P::tooLong);
+    EXPECT_EQ(tooLong.value, "120");
 }
 
 // No index overflows, whatever int it is given (the old table answered these too).

@@ -18,6 +18,7 @@
 #include "render/log_table.h"
 #include "render/main_pick.h"
 #include "session/commands.h"
+#include "session/model_texts.h"
 
 using namespace weissenberg;
 
@@ -279,7 +280,7 @@ TEST(SpotLookup, LogAsCsv) {
 
 TEST(SpotLookup, LogAsCsvGivesTheReflectionsStructureFactor) {
     const CifReading nacl = readCifFile(std::string(WEISSENBERG_DATA_DIR) + "/cif/nacl.cif");
-    ASSERT_TRUE(nacl.crystal) << nacl.error;
+    ASSERT_TRUE(nacl.crystal) << cifMessageText(nacl.error, Language::german);
     Session s = newSession(makeCrystal(5.6402, 5.6402, 5.6402, 90, 90, 90, 225), 1.5418);
     const auto intensities = std::make_shared<const Intensities>(*nacl.crystal);
     s.crystal.intensities = intensities;

@@ -9,6 +9,8 @@
 
 #include "model/cif_input.h"
 #include "model/structure_factors.h"
+#include "model/vec3.h"
+#include "session/model_texts.h"
 
 using namespace weissenberg;
 
@@ -39,7 +41,7 @@ double cubicS(double a, int h, int k, int l) { return std::sqrt(double(h * h + k
 
 CifCrystal readShipped(const char* name) {
     const CifReading read = readCifFile(std::string(WEISSENBERG_DATA_DIR) + "/cif/" + name);
-    EXPECT_TRUE(read.crystal.has_value()) << read.error;
+    EXPECT_TRUE(read.crystal.has_value()) << cifMessageText(read.error, Language::german);
     return read.crystal.value_or(CifCrystal{});
 }
 
@@ -237,7 +239,7 @@ double plainF(const std::vector<Species>& atoms, int h, int k, int l, double s) 
 TEST(StructureFactors, OperationsOfTheFileInASettingTheTableLacks) {
     const auto read = [](const char* name) {
         const CifReading r = readCifFile(std::string(WEISSENBERG_TEST_CIF_DIR) + "/" + name);
-        EXPECT_TRUE(r.crystal.has_value()) << r.error;
+        EXPECT_TRUE(r.crystal.has_value()) << cifMessageText(r.error, Language::german);
         return r.crystal.value_or(CifCrystal{});
     };
     const CifCrystal geo2 = read("geo2_moved_origin.cif");

@@ -97,6 +97,9 @@ void Gl11Renderer::setUpContext() {
     glShadeModel(GL_SMOOTH);
 
     softwareRenderer_ = softwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    stencil_ = stencilBits > 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     anyTextureSize_ = version != nullptr && version[0] >= '2' && version[0] <= '9';
     contextReady_ = true;
@@ -121,13 +124,23 @@ void Gl11Renderer::draw(const Frame& frame) {
     if (still == StillStep::build) buildStillPictures(frame, frame.items.back());
 
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a stencil buffer the scene marks every pixel it draws (1): the kept picture then
+    // goes over the rest as it is and is blended only over those (see drawStillPictures).
+    const bool stencil = stencil_ && stencilAllowed_;
+    const bool markScene = still != StillStep::draw && stencil;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (markScene ? GL_STENCIL_BUFFER_BIT : 0));
+    if (markScene) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
 
     if (frame.drawKeptPicture) drawKeptPicture(frame);
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i]);
+        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i], stencil);
         else drawItem(frame, frame.items[i]);
     }
+    if (markScene) glDisable(GL_STENCIL_TEST);
     if (frame.keepPicture) keepPicture(frame);
     for (const DrawItem& item : frame.overlay) drawItem(frame, item);
     drawTexts(frame);
@@ -280,13 +293,68 @@ void Gl11Renderer::measureBlend(const Frame& frame) {
 
 // The kept layers over the scene: `behind` through the surface's far faces and `front`
 // through its near faces, each where the scene lies behind the surface (depth test, no depth
-// written), blended as colour + alpha x beneath; then `over` wherever the scene left the clear
-// colour (depth still at the far plane). Each pixel takes its own texel: the texture
-// coordinates are the window place, generated from the eye frame through the projection.
-void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
+// written), blended as colour + alpha x beneath; and `over` wherever the scene left the clear
+// colour. Over the clear colour the two layers give `over` to the bit, so with a stencil
+// buffer `over` is copied as it is onto every pixel the scene did not mark, and the layers are
+// blended only where it did: one plain pass over the sphere's disc instead of two blended ones.
+// Without a stencil buffer the layers go over the whole disc and `over` into a thin ring round
+// it where the depth is still the clear value. Each pixel takes its own texel: the layers'
+// texture coordinates are the window place, generated from the eye frame through the projection.
+void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item, bool stencil) {
     const double sx = static_cast<double>(frame.width) / stillTextureWidth_;
     const double sy = static_cast<double>(frame.height) / stillTextureHeight_;
     const Mat4& p = frame.projection;
+    // An orthographic projection leaves q at 1: no divide per pixel then.
+    const bool projective = p[3] != 0.0 || p[7] != 0.0 || p[11] != 0.0 || p[15] != 1.0;
+    const StillOutline outline = stillOutline(frame, item);
+    // `over` drawn through window corners at the far plane, each pixel its own texel.
+    const auto corner = [sx, sy](double x, double y) {
+        glTexCoord2d((x + 1) / 2 * sx, (y + 1) / 2 * sy);
+        glVertex3d(x, y, 1);
+    };
+    const auto wholeWindow = [&corner] {
+        glBegin(GL_QUADS);
+        corner(-1, -1);
+        corner(1, -1);
+        corner(1, 1);
+        corner(-1, 1);
+        glEnd();
+    };
+    // The outline's circle widened (reach > 0) or narrowed (reach < 0) by `reach` pixels.
+    const auto outlinePoint = [&](int i, double reach) {
+        const double angle = 2 * kPi * i / kOutlineSegments;
+        corner(outline.x + (outline.radiusX + reach * 2 / frame.width) * std::cos(angle),
+               outline.y + (outline.radiusY + reach * 2 / frame.height) * std::sin(angle));
+    };
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    setCapability(GL_LIGHTING, false);
+    glDisable(GL_ALPHA_TEST);
+    glDepthMask(GL_FALSE);
+
+    if (stencil) {
+        // `over` as it is onto the pixels the scene left unmarked: the disc and the lines'
+        // fringe past it (the whole window under a perspective projection, whose outline is no
+        // circle); then the layers only where the scene drew.
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDisable(GL_BLEND);
+        setCapability(GL_DEPTH_TEST, false);
+        beginViewportSquare();
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+        if (projective || !outline.known) {
+            wholeWindow();
+        } else {
+            glBegin(GL_TRIANGLE_FAN);
+            corner(outline.x, outline.y);
+            for (int i = 0; i <= kOutlineSegments; ++i) outlinePoint(i, kOutlineReach);
+            glEnd();
+        }
+        endViewportSquare();
+        setCapability(GL_DEPTH_TEST, frame.depthTest);
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+    }
+
     GLdouble planeS[4], planeT[4], planeQ[4];
     for (int c = 0; c < 4; ++c) {
         const double r0 = p[4 * c], r1 = p[4 * c + 1], r3 = p[4 * c + 3];
@@ -296,8 +364,6 @@ void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();  // the planes are taken in the eye frame
-    // An orthographic projection leaves q at 1: no divide per pixel then.
-    const bool projective = p[3] != 0.0 || p[7] != 0.0 || p[11] != 0.0 || p[15] != 1.0;
     const struct {
         GLenum coord, enable;
         const GLdouble* plane;
@@ -309,11 +375,6 @@ void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
         glTexGendv(g.coord, GL_EYE_PLANE, g.plane);
         glEnable(g.enable);
     }
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    setCapability(GL_LIGHTING, false);
-    glDisable(GL_ALPHA_TEST);
-    glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
@@ -329,37 +390,26 @@ void Gl11Renderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
     glDisable(GL_CULL_FACE);
     for (int i = 0; i < generated; ++i) glDisable(gens[i].enable);
 
-    // The whole picture over white where the scene left the clear colour, in a ring round
-    // the outline (over the whole window under a perspective projection, whose outline is
-    // no circle): past the facets' outline only the lines' fringe lies.
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
-    beginViewportSquare();
-    glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
-    const auto corner = [sx, sy](double x, double y) {
-        glTexCoord2d((x + 1) / 2 * sx, (y + 1) / 2 * sy);
-        glVertex3d(x, y, 1);  // at the far plane: drawn only where the depth is still the clear value
-    };
-    const StillOutline outline = stillOutline(frame, item);
-    if (projective || !outline.known) {
-        glBegin(GL_QUADS);
-        corner(-1, -1);
-        corner(1, -1);
-        corner(1, 1);
-        corner(-1, 1);
-        glEnd();
-    } else {
-        glBegin(GL_QUAD_STRIP);
-        for (int i = 0; i <= kOutlineSegments; ++i) {
-            const double angle = 2 * kPi * i / kOutlineSegments;
-            for (double pixels : {-kOutlineReach, kOutlineReach}) {
-                corner(outline.x + (outline.radiusX + pixels * 2 / frame.width) * std::cos(angle),
-                       outline.y + (outline.radiusY + pixels * 2 / frame.height) * std::sin(angle));
+    if (!stencil) {
+        // The whole picture over white where the scene left the clear colour (the depth still
+        // the far plane's), in a ring round the outline (the whole window under a perspective
+        // projection): past the facets' outline only the lines' fringe lies.
+        glDisable(GL_BLEND);
+        glDepthFunc(GL_LEQUAL);
+        beginViewportSquare();
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+        if (projective || !outline.known) {
+            wholeWindow();
+        } else {
+            glBegin(GL_QUAD_STRIP);
+            for (int i = 0; i <= kOutlineSegments; ++i) {
+                outlinePoint(i, -kOutlineReach);
+                outlinePoint(i, kOutlineReach);
             }
+            glEnd();
         }
-        glEnd();
+        endViewportSquare();
     }
-    endViewportSquare();
 
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);

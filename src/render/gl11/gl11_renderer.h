@@ -41,6 +41,9 @@ public:
     void setStillPictures(StillPictures mode) { stillMode_ = mode; }
     // What the last frame did with its still item.
     StillStep lastStillStep() const { return lastStillStep_; }
+    // Whether the kept picture may use the GL's stencil buffer (where it has one; the way
+    // without it gives the same pixels, slower).
+    void allowStencil(bool allowed) { stencilAllowed_ = allowed; }
 
     // Display lists held now (one per kept geometry drawn since the scene was last built, but
     // for geometry too large for a list, which is drawn from its arrays).
@@ -63,7 +66,7 @@ private:
     void drawKept(const Geometry& g);
     void buildStillPictures(const Frame& frame, const DrawItem& item);
     void measureBlend(const Frame& frame);
-    void drawStillPictures(const Frame& frame, const DrawItem& item);
+    void drawStillPictures(const Frame& frame, const DrawItem& item, bool stencil);
 
     const BitmapFont* font_ = nullptr;
     bool contextReady_ = false;
@@ -73,10 +76,11 @@ private:
     Geometry batch_;  // the vertices of one batch of an instanced item's copies
     // The still item's kept layers as textures (behind, front, over), each at least the
     // window's size.
-    // Off until a kept picture gives back the same pixels as the lines: today it differs by a
-    // level or two on some pixels, so a picture would not come back bit for bit after a switch.
+    // Kept on a software renderer only (see softwareRendererName).
     StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
+    bool stencil_ = false;  // the window has a stencil buffer: the scene marks its pixels in it
+    bool stencilAllowed_ = true;
     bool anyTextureSize_ = false;  // the GL takes textures of any size, not only powers of two
     StillPictureState still_;
     StillStep lastStillStep_ = StillStep::draw;
