@@ -107,9 +107,11 @@ CrystalValues crystalValues(const Session& s) {
         if (g.hall == spaceGroupFromNumber(1).hall) return out;
         const std::optional<SpaceGroupChoice> byName = spaceGroupFromSymbol(g.hm, c.alpha, c.gamma);
         out.values.push_back(byName && byName->hall == g.hall ? g.hm : g.hall);
-    } else if (!g.hm.empty()) {
-        out.values.push_back(g.hm);
+    } else if (!g.origin.empty() && !g.hm.empty()) {
+        out.values.push_back(g.hm);  // a table setting with its origin moved: the same absences
     } else {
+        // Operations no table setting has: a name (the file's own, or none) would read back as
+        // another setting or not at all.
         out.groupCarried = false;
     }
     return out;

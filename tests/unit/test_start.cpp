@@ -197,3 +197,17 @@ TEST(Start, CrystalValuesReadBackAsTheSameCrystal) {
         EXPECT_EQ(differ, 0) << name;
     }
 }
+
+// A file's operations that no table setting has cannot be named by a value, whatever name the
+// file gave them: the values say so instead of naming another setting or "(ohne Namen)".
+TEST(Start, OperationsOfNoTableSettingAreNotCarried) {
+    for (const char* name : {"(ohne Namen)", "P 4 2 2"}) {
+        SpaceGroupChoice group;
+        group.hm = name;
+        group.operations = {"x,y,z", "y,x,-z"};
+        const Session s = newSession(makeCrystal(5, 5, 6, 90, 90, 90, group), 1.5418);
+        const CrystalValues values = crystalValues(s);
+        EXPECT_FALSE(values.groupCarried) << name;
+        EXPECT_EQ(values.values.size(), 7u) << name;
+    }
+}

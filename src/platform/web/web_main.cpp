@@ -49,7 +49,7 @@ int createContext(const char* selector, bool depth, bool antialias) {
     emscripten_webgl_init_context_attributes(&a);
     a.alpha = EM_FALSE;
     a.depth = depth ? EM_TRUE : EM_FALSE;
-    a.stencil = EM_FALSE;
+    a.stencil = depth ? EM_TRUE : EM_FALSE;  // the main view's kept sphere picture uses it
     a.antialias = antialias ? EM_TRUE : EM_FALSE;
     a.preserveDrawingBuffer = EM_TRUE;
     a.majorVersion = 2;

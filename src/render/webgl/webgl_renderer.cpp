@@ -396,6 +396,9 @@ void WebGlRenderer::setUp() {
 #else
     softwareRenderer_ = softwareRendererName(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 #endif
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    stencil_ = stencilBits > 0;
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -489,10 +492,21 @@ void WebGlRenderer::draw(const Frame& frame) {
         glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b, frame.clearColour.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // With a stencil buffer the scene marks every pixel it draws (1): the kept picture then
+    // goes over the rest as it is and is blended only over those (see drawStillPictures).
+    const bool stencil = still != StillStep::draw && stencil_ && stencilAllowed_;
+    if (stencil) {
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 1, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i]);
+        if (still != StillStep::draw && i + 1 == frame.items.size()) drawStillPictures(frame, frame.items[i], stencil);
         else drawAnyItem(frame, frame.items[i]);
     }
+    if (stencil) glDisable(GL_STENCIL_TEST);
 
     if (offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -594,24 +608,76 @@ void WebGlRenderer::measureBlend() {
 
 // The kept layers over the scene: `behind` through the surface's far faces and `front`
 // through its near faces, each where the scene lies behind the surface (depth test, no depth
-// written), blended as colour + alpha x beneath; then the whole item over white where the
-// scene left the clear colour, in a ring round the outline (past the facets only the lines'
-// fringe lies; inside it the two layers give that picture to the bit).
-void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item) {
+// written), blended as colour + alpha x beneath; and the whole item over white (`over`)
+// wherever the scene left the clear colour. Over the clear colour the two layers give `over`
+// to the bit, so with a stencil buffer `over` is copied as it is onto every pixel the scene
+// did not mark, and the layers are blended only where it did: one plain pass over the
+// sphere's disc instead of two blended ones. Without a stencil buffer the layers go over the
+// whole disc and `over` into a ring round the outline where the depth is still the clear
+// value (past the facets only the lines' fringe lies).
+void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item, bool stencil) {
     glUseProgram(stillProgram_);
     glDisableVertexAttribArray(kNormal);
     glDisableVertexAttribArray(kColour);
     glDisableVertexAttribArray(kOther);
     glDisableVertexAttribArray(kCorner);
-    float matrix[16];
-    toFloats(frame.projection, matrix);
-    glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
-    toFloats(item.modelview, matrix);
-    glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
     glUniform2f(stillLoc_.size, static_cast<float>(frame.width), static_cast<float>(frame.height));
     glUniform1i(stillLoc_.layer, 0);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
+    float matrix[16];
+    // `over` through picture coordinates at the far plane: the disc widened by the reach (a
+    // fan, `stencil`) or the ring about the outline (a strip), or the whole canvas where the
+    // outline is not known.
+    const StillOutline outline = stillOutline(frame, item);
+    const auto drawOver = [&](bool disc) {
+        std::vector<float> corners;
+        const auto put = [&corners](double x, double y) {
+            corners.push_back(static_cast<float>(x));
+            corners.push_back(static_cast<float>(y));
+            corners.push_back(1.0f);
+        };
+        const auto outlinePoint = [&](int i, double reach) {
+            const double angle = 2 * kPi * i / kOutlineSegments;
+            put(outline.x + (outline.radiusX + reach * 2 / frame.width) * std::cos(angle),
+                outline.y + (outline.radiusY + reach * 2 / frame.height) * std::sin(angle));
+        };
+        GLenum primitive = GL_TRIANGLE_STRIP;
+        if (!outline.known) {
+            corners = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
+        } else if (disc) {
+            primitive = GL_TRIANGLE_FAN;
+            put(outline.x, outline.y);
+            for (int i = 0; i <= kOutlineSegments; ++i) outlinePoint(i, kOutlineReach);
+        } else {
+            for (int i = 0; i <= kOutlineSegments; ++i) {
+                outlinePoint(i, -kOutlineReach);
+                outlinePoint(i, kOutlineReach);
+            }
+        }
+        toFloats(identityMatrix(), matrix);
+        glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
+        glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
+        upload(stream_.position, corners, GL_STREAM_DRAW);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+        glDrawArrays(primitive, 0, static_cast<GLsizei>(corners.size() / 3));
+    };
+    if (stencil) {
+        glStencilFunc(GL_EQUAL, 0, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDisable(GL_DEPTH_TEST);
+        drawOver(true);
+        setCapability(GL_DEPTH_TEST, frame.depthTest);
+        glStencilFunc(GL_EQUAL, 1, 0xFF);
+    }
+
+    toFloats(frame.projection, matrix);
+    glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
+    toFloats(item.modelview, matrix);
+    glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
@@ -627,33 +693,10 @@ void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item) 
     glDisableVertexAttribArray(kNormal);
     glDisableVertexAttribArray(kColour);
 
-    // The ring (or the whole canvas when the outline is not known), in picture coordinates at
-    // the far plane: drawn only where the depth is still the clear value.
-    std::vector<float> ring;
-    const StillOutline outline = stillOutline(frame, item);
-    if (!outline.known) {
-        ring = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
-    } else {
-        for (int i = 0; i <= kOutlineSegments; ++i) {
-            const double angle = 2 * kPi * i / kOutlineSegments;
-            for (double pixels : {-kOutlineReach, kOutlineReach}) {
-                ring.push_back(static_cast<float>(outline.x + (outline.radiusX + pixels * 2 / frame.width) * std::cos(angle)));
-                ring.push_back(static_cast<float>(outline.y + (outline.radiusY + pixels * 2 / frame.height) * std::sin(angle)));
-                ring.push_back(1.0f);
-            }
-        }
+    if (!stencil) {
+        glDepthFunc(GL_LEQUAL);  // drawn only where the depth is still the clear value
+        drawOver(false);
     }
-    const Mat4 identity = identityMatrix();
-    toFloats(identity, matrix);
-    glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
-    glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
-    upload(stream_.position, ring, GL_STREAM_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glDisable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ring.size() / 3));
 
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthFunc(GL_LESS);

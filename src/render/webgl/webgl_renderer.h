@@ -44,6 +44,9 @@ public:
     enum class StillPictures { automatic, always, never };
     void setStillPictures(StillPictures mode) { stillMode_ = mode; }
     StillStep lastStillStep() const { return lastStillStep_; }
+    // Whether the kept picture may use the canvas's stencil buffer (where it has one; the way
+    // without it gives the same colours, slower).
+    void allowStencil(bool allowed) { stencilAllowed_ = allowed; }
 
     // Whether smooth lines are drawn one instance per segment, or as quads built per segment:
     // automatic takes instances on a graphics card whose context draws them (a quarter of the
@@ -95,7 +98,7 @@ private:
     void drawAnyItem(const Frame& frame, const DrawItem& item);
     void buildStillPictures(const Frame& frame, const DrawItem& item);
     void measureBlend();
-    void drawStillPictures(const Frame& frame, const DrawItem& item);
+    void drawStillPictures(const Frame& frame, const DrawItem& item, bool stencil);
     void uploadPicture(unsigned texture, int width, int height, const unsigned char* rgba);
 
     bool ready_ = false;
@@ -129,6 +132,8 @@ private:
     // level or two on some pixels, so a picture would not come back bit for bit after a switch.
     StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
+    bool stencil_ = false;  // the canvas has a stencil buffer: the scene marks its pixels in it
+    bool stencilAllowed_ = true;
     StillPictureState still_;
     StillStep lastStillStep_ = StillStep::draw;
     unsigned stillTextures_[3] = {0, 0, 0};
