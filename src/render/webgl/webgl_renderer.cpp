@@ -358,19 +358,6 @@ void WebGlRenderer::setUp() {
     halfWidthLoc_ = glGetUniformLocation(lineProgram_, "halfWidth");
     for (GLuint* b : {&streamQuads_.position, &streamQuads_.other, &streamQuads_.normal, &streamQuads_.colour})
         glGenBuffers(1, b);
-    std::vector<float> chunkCorners(static_cast<size_t>(kChunkSegments) * 8);
-    std::vector<GLushort> chunkTriangles(static_cast<size_t>(kChunkSegments) * 6);
-    for (size_t segment = 0; segment < static_cast<size_t>(kChunkSegments); ++segment) {
-        for (size_t i = 0; i < 8; ++i) chunkCorners[8 * segment + i] = kSegmentCorners[i / 2][i % 2];
-        for (size_t i = 0; i < 6; ++i)
-            chunkTriangles[6 * segment + i] = static_cast<GLushort>(4 * segment + kSegmentTriangles[i]);
-    }
-    glGenBuffers(1, &chunkCorners_);
-    upload(chunkCorners_, chunkCorners, GL_STATIC_DRAW);
-    glGenBuffers(1, &chunkTriangles_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkTriangles_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunkTriangles.size() * sizeof(GLushort)),
-                 chunkTriangles.data(), GL_STATIC_DRAW);
 #ifdef __EMSCRIPTEN__
     instancing_ = webglInstancing() != 0;
 #endif
@@ -404,6 +391,23 @@ void WebGlRenderer::setUp() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ready_ = true;
+}
+
+// A chunk of segments' corners and triangles, made when a smooth line is first drawn.
+void WebGlRenderer::setUpLineChunks() {
+    std::vector<float> chunkCorners(static_cast<size_t>(kChunkSegments) * 8);
+    std::vector<GLushort> chunkTriangles(static_cast<size_t>(kChunkSegments) * 6);
+    for (size_t segment = 0; segment < static_cast<size_t>(kChunkSegments); ++segment) {
+        for (size_t i = 0; i < 8; ++i) chunkCorners[8 * segment + i] = kSegmentCorners[i / 2][i % 2];
+        for (size_t i = 0; i < 6; ++i)
+            chunkTriangles[6 * segment + i] = static_cast<GLushort>(4 * segment + kSegmentTriangles[i]);
+    }
+    glGenBuffers(1, &chunkCorners_);
+    upload(chunkCorners_, chunkCorners, GL_STATIC_DRAW);
+    glGenBuffers(1, &chunkTriangles_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkTriangles_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunkTriangles.size() * sizeof(GLushort)),
+                 chunkTriangles.data(), GL_STATIC_DRAW);
 }
 
 // The instanced smooth lines' program, linked when first needed.
@@ -765,6 +769,7 @@ void WebGlRenderer::drawGeometry(const Frame& frame, const DrawItem& item, const
 void WebGlRenderer::drawSmoothLines(const Frame& frame, const DrawItem& item) {
     const bool instances = instancing_ && lineInstances_ != LineInstances::never &&
                            (lineInstances_ == LineInstances::always || !softwareRenderer_);
+    if (chunkCorners_ == 0) setUpLineChunks();
     if (instances) {
         drawInstancedLines(frame, item);
         return;

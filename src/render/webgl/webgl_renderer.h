@@ -76,6 +76,7 @@ private:
 
     void setUp();
     void setUpInstancedLines();
+    void setUpLineChunks();
     void beginFrame(const Frame& frame);
     void drawItem(const Frame& frame, const DrawItem& item);
     void drawGeometry(const Frame& frame, const DrawItem& item, const Geometry& g);
