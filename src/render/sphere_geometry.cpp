@@ -12,16 +12,37 @@ namespace weissenberg {
 
 namespace {
 
-// Unit vector of ring i (0..stacks, from the north pole) and meridian j (0..slices-1).
 struct Direction {
     double x, y, z;
 };
-Direction direction(int i, int j, int slices, int stacks) {
-    const double theta = kPi * i / stacks;      // polar angle
-    const double phi = 2.0 * kPi * j / slices;  // azimuth, counter-clockwise seen from +z
-    const double ringRadius = (i == 0 || i == stacks) ? 0.0 : std::sin(theta);
-    return {std::cos(phi) * ringRadius, std::sin(phi) * ringRadius, std::cos(theta)};
-}
+
+// Unit vectors of ring i (0..stacks, from the north pole) and meridian j (0..slices-1): the
+// sines and cosines once per ring and per meridian, not once per vertex (the wire Ewald
+// sphere has some 600000 vertices on its 72000 directions).
+class Directions {
+public:
+    Directions(int slices, int stacks) : slices_(slices) {
+        for (int i = 0; i <= stacks; ++i) {
+            const double theta = kPi * i / stacks;  // polar angle
+            ringRadius_.push_back((i == 0 || i == stacks) ? 0.0 : std::sin(theta));
+            ringZ_.push_back(std::cos(theta));
+        }
+        for (int j = 0; j < slices; ++j) {
+            const double phi = 2.0 * kPi * j / slices;  // azimuth, counter-clockwise seen from +z
+            cosPhi_.push_back(std::cos(phi));
+            sinPhi_.push_back(std::sin(phi));
+        }
+    }
+    Direction operator()(int i, int j) const {
+        const double r = ringRadius_[static_cast<size_t>(i)];
+        const size_t m = static_cast<size_t>(j % slices_);
+        return {cosPhi_[m] * r, sinPhi_[m] * r, ringZ_[static_cast<size_t>(i)]};
+    }
+
+private:
+    int slices_;
+    std::vector<double> ringRadius_, ringZ_, cosPhi_, sinPhi_;
+};
 
 void put(std::vector<float>& out, const Direction& d, double scale) {
     out.push_back(static_cast<float>(d.x * scale));
@@ -38,16 +59,17 @@ std::vector<float> wireSphereLines(double radius, int slices, int stacks) {
     if (slices < 1 || stacks < 1) return out;
     const size_t segments = static_cast<size_t>(slices) * static_cast<size_t>(2 * stacks - 1);
     out.reserve(segments * 6);
+    const Directions direction(slices, stacks);
     for (int j = 0; j < slices; ++j) {
         for (int i = 0; i < stacks; ++i) {
-            put(out, direction(i, j, slices, stacks), radius);
-            put(out, direction(i + 1, j, slices, stacks), radius);
+            put(out, direction(i, j), radius);
+            put(out, direction(i + 1, j), radius);
         }
     }
     for (int i = 1; i < stacks; ++i) {
         for (int j = 0; j < slices; ++j) {
-            put(out, direction(i, j, slices, stacks), radius);
-            put(out, direction(i, (j + 1) % slices, slices, stacks), radius);
+            put(out, direction(i, j), radius);
+            put(out, direction(i, j + 1), radius);
         }
     }
     return out;
@@ -63,8 +85,9 @@ SolidSphereMesh solidSphereTriangles(double radius, int slices, int stacks) {
     const size_t triangles = static_cast<size_t>(slices) * static_cast<size_t>(2 * stacks);
     mesh.vertices.reserve(triangles * 9);
     mesh.normals.reserve(triangles * 9);
+    const Directions direction(slices, stacks);
     auto vertex = [&](int i, int j) {
-        const Direction d = direction(i, j % slices, slices, stacks);
+        const Direction d = direction(i, j);
         put(mesh.vertices, d, radius);
         put(mesh.normals, d, 1.0);
     };

@@ -59,6 +59,37 @@ TEST(SphereGeometry, WireSphereIsTheFullMeridianAndParallelGrid) {
     EXPECT_EQ(parallelEdges, slices * (stacks - 1));
 }
 
+// Every vertex is exactly the float of its direction's formula times the radius (the
+// pictures are compared to the bit), meridians first, then the closed rings; small odd grids
+// so that a wrong ring, meridian or wrap shows.
+TEST(SphereGeometry, WireSphereVerticesAreTheFormulaToTheFloat) {
+    const struct Case {
+        int slices, stacks;
+        double radius;
+    } cases[] = {{7, 5, 0.648}, {120, 600, 1.0}};
+    for (const Case& c : cases) {
+        const int slices = c.slices, stacks = c.stacks;
+        const double radius = c.radius;
+        auto expected = [&](int i, int j) {
+            const double theta = kPi * i / stacks, phi = 2.0 * kPi * (j % slices) / slices;
+            const double ring = (i == 0 || i == stacks) ? 0.0 : std::sin(theta);
+            return std::vector<float>{static_cast<float>(std::cos(phi) * ring * radius),
+                                      static_cast<float>(std::sin(phi) * ring * radius),
+                                      static_cast<float>(std::cos(theta) * radius)};
+        };
+        std::vector<float> want;
+        auto add = [&](int i, int j) {
+            const std::vector<float> v = expected(i, j);
+            want.insert(want.end(), v.begin(), v.end());
+        };
+        for (int j = 0; j < slices; ++j)
+            for (int i = 0; i < stacks; ++i) add(i, j), add(i + 1, j);
+        for (int i = 1; i < stacks; ++i)
+            for (int j = 0; j < slices; ++j) add(i, j), add(i, j + 1);
+        EXPECT_EQ(wireSphereLines(radius, slices, stacks), want) << slices << " x " << stacks;
+    }
+}
+
 // The ball: 24 slices, 12 stacks, radius 0.02; a closed surface of outward-facing
 // triangles whose vertex normals are the unit directions from the centre.
 TEST(SphereGeometry, BallIsClosedOutwardAndSmoothlyNormalled) {

@@ -479,6 +479,19 @@ try {
     await frames();
     assert.equal((await state()).showEwaldSphere, 1);
     assert.ok(await spherePixels() > 5000, 'F4 did not bring the sphere back');
+    // Smooth lines one instance per segment (a graphics card's way) draw the picture of the
+    // quads (the software renderer's) to the bit: the wire sphere lit with its normals, the
+    // axes in their colours. SwiftShader takes seconds for the instances: one frame of them.
+    const linesDrawn = async (mode) => {
+      await page.evaluate(`Module._wbLineInstances(${mode})`);
+      await page.send('Runtime.evaluate', { expression: 'new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))', awaitPromise: true }, 120000);
+      return (await page.screenshotElement('#main-view')).data;
+    };
+    const quads = await linesDrawn(2), instances = await linesDrawn(1);
+    let differing = 0;
+    for (let i = 0; i < quads.length; ++i) differing += quads[i] !== instances[i];
+    assert.equal(differing, 0, 'instanced lines differ from the quads');
+    await linesDrawn(0);
 
     const view = await page.box('#main-view');
     await page.click(view.x + 100, view.y + 100, { button: 'right' });

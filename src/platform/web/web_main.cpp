@@ -368,6 +368,16 @@ EMSCRIPTEN_KEEPALIVE const char* wbState() {
     return returned.c_str();
 }
 
+// How the main view draws its smooth lines from now on (0: the renderer's choice, 1: one
+// instance per segment where the context can, 2: quads built per segment), redrawn in full;
+// the page test compares the two pictures.
+EMSCRIPTEN_KEEPALIVE void wbLineInstances(int mode) {
+    using Mode = WebGlRenderer::LineInstances;
+    CanvasView& main = view(ViewKind::main);
+    main.renderer.setLineInstances(mode == 1 ? Mode::always : mode == 2 ? Mode::never : Mode::automatic);
+    requestRedraw(host, &main, PendingRedraw::full);
+}
+
 // Time per spin step in milliseconds: `steps` steps of the spin, each with its main picture
 // (scan, log, draw) and the films that follow, finished on the GPU. The sphere is
 // shown or hidden for the run; every other value of the session stays as it was.

@@ -3,6 +3,10 @@
 #include "render/webgl/webgl_renderer.h"
 
 #include <GLES2/gl2.h>
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES
+#endif
+#include <GLES2/gl2ext.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -29,16 +33,21 @@ constexpr GLuint kColour = 2;
 
 constexpr GLuint kOther = 3;   // smooth lines: the segment's other end
 constexpr GLuint kCorner = 4;  // smooth lines: (side across the line -1 or +1, end 0 or 1)
+constexpr GLuint kOtherNormal = 5;  // instanced smooth lines: the second end's normal
+constexpr GLuint kOtherColour = 6;  // instanced smooth lines: the second end's colour
 
 // Per-vertex (Gouraud) lighting as OpenGL 1.1 computes it for the desktop's set-up: light 0
 // directional from (1, 1, 1) in the eye frame, colour material for ambient and diffuse,
 // material specular white with shininess 125, light ambient (0.1, 0.3, 0.1), diffuse 0.8,
 // specular 1, the light model's default ambient 0.2, an infinite viewer (half vector between
 // the light and +z). Diffuse and specular only where n.L > 0.
-const std::string kLighting = R"(
+const std::string kVertexAttributes = R"(
 attribute vec4 position;
 attribute vec3 normal;
 attribute vec4 colour;
+)";
+
+const std::string kLighting = R"(
 uniform mat4 modelview;
 uniform mat4 projection;
 uniform mat3 normalMatrix;
@@ -59,7 +68,7 @@ vec4 lighted(vec4 c) {
 }
 )";
 
-const std::string kVertexShader = kLighting + R"(
+const std::string kVertexShader = kVertexAttributes + kLighting + R"(
 uniform float pointSize;
 void main() {
     gl_Position = projection * (modelview * position);
@@ -68,16 +77,17 @@ void main() {
 }
 )";
 
-// A smooth line's corner: the segment's ends in pixels, this end moved across the line by
-// half its width and one half pixel (the fringe) and along it by half a pixel outwards.
-// `across` reaches the fringe's outer edge in pixels from the line's middle.
-const std::string kLineVertexShader = kLighting + R"(
-attribute vec4 other;
-attribute vec2 corner;
+const std::string kLineUniforms = R"(
 uniform vec2 viewport;
 uniform mediump float halfWidth;  // the fragment shader's precision
 varying float across;
-void main() {
+)";
+
+// A smooth line's corner: the segment's ends in pixels, this end moved across the line by
+// half its width and one half pixel (the fringe) and along it by half a pixel outwards.
+// `across` reaches the fringe's outer edge in pixels from the line's middle. Main's body once
+// position (this end), other (the other end), normal and colour (this end's) are known.
+const std::string kLineCorner = R"(
     vec4 here = projection * (modelview * position);
     vec4 there = projection * (modelview * other);
     vec2 halfViewport = 0.5 * viewport;
@@ -94,6 +104,36 @@ void main() {
     shade = lighted(colour);
 }
 )";
+
+const std::string kLineVertexShader = kVertexAttributes + kLighting + R"(
+attribute vec4 other;
+attribute vec2 corner;
+)" + kLineUniforms + "void main() {" + kLineCorner;
+
+// The same corner drawn as one of four of an instance (one instance per segment): the
+// segment's two ends, normals and colours come per instance, the corner per vertex, and the
+// corner's end picks this end and the other from them, so that every corner gets exactly the
+// values the quads' arrays give it.
+const std::string kInstancedLineVertexShader = R"(
+attribute vec4 firstEnd;
+attribute vec4 secondEnd;
+attribute vec3 firstNormal;
+attribute vec3 secondNormal;
+attribute vec4 firstColour;
+attribute vec4 secondColour;
+attribute vec2 corner;
+vec4 position;
+vec4 other;
+vec3 normal;
+vec4 colour;
+)" + kLighting + kLineUniforms + R"(
+void main() {
+    bool secondHere = corner.y > 0.5;
+    position = secondHere ? secondEnd : firstEnd;
+    other = secondHere ? firstEnd : secondEnd;
+    normal = secondHere ? secondNormal : firstNormal;
+    colour = secondHere ? secondColour : firstColour;
+)" + kLineCorner;
 
 // The share of a pixel that the line of width 2 halfWidth covers, across the line.
 const char* const kLineFragmentShader = R"(
@@ -173,6 +213,13 @@ EM_JS(void, webglRendererName, (char* out, int size), {
     }
     stringToUTF8(name, out, size);
 });
+
+// Whether the context draws instances: WebGL 2 does, WebGL 1 with ANGLE_instanced_arrays
+// (which the context enables where the browser has it).
+EM_JS(int, webglInstancing, (), {
+    const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    return gl && typeof gl.vertexAttribDivisor === 'function' && typeof gl.drawElementsInstanced === 'function' ? 1 : 0;
+});
 #endif
 
 using gl_common::glPrimitive;
@@ -246,43 +293,47 @@ void normalMatrix(const Mat4& m, float out[9]) {
         for (int row = 0; row < 3; ++row) out[3 * col + row] = static_cast<float>(c[row][col] * scale);
 }
 
-void uploadIndices(GLuint buffer, const std::vector<GLuint>& data, GLenum usage) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GLuint)), data.data(), usage);
-}
-
 // Smooth lines' corners: per segment (first end F, second end S) the corners F-, F+, S-, S+
 // (side across the line, the same for both ends), two triangles F- F+ S+ and F- S+ S-.
+// The corners' sides and ends and the triangles repeat from segment to segment: the renderer
+// holds them once for a chunk of segments (kChunkSegments, so that 16-bit indices reach
+// every corner of a chunk; WebGL 2 takes the largest, 65535, as a primitive restart) and
+// draws the lines chunk by chunk; a geometry brings only its corners' own ends, other ends,
+// normals and colours.
+constexpr int kChunkSegments = 16383;
+constexpr float kSegmentCorners[4][2] = {{-1, 0}, {1, 0}, {-1, 1}, {1, 1}};  // side, end
+constexpr GLushort kSegmentTriangles[6] = {0, 1, 3, 0, 3, 2};
+
 struct LineCorners {
-    std::vector<float> position, other, normal, colour, corner;  // x y z, x y z, x y z, rgba, side end
-    std::vector<GLuint> index;
+    std::vector<float> position, other, normal, colour;  // x y z, x y z, x y z, colourSize each
 };
 
-LineCorners lineCorners(const Geometry& g) {
-    LineCorners out;
-    const int segments = g.count / 2;
-    const int n = g.positionSize;
-    auto point = [&](std::vector<float>& to, int v) {
-        for (int i = 0; i < 3; ++i) to.push_back(i < n ? g.positions[static_cast<size_t>(n * v + i)] : 0.0f);
-    };
-    for (int segment = 0; segment < segments; ++segment) {
-        const GLuint base = static_cast<GLuint>(out.corner.size() / 2);
-        for (int end = 0; end < 2; ++end) {
-            const int here = 2 * segment + end, there = 2 * segment + 1 - end;
-            for (const float side : {-1.0f, 1.0f}) {
-                point(out.position, here);
-                point(out.other, there);
-                out.corner.insert(out.corner.end(), {side, static_cast<float>(end)});
-                if (!g.normals.empty())
-                    out.normal.insert(out.normal.end(), g.normals.begin() + 3 * here, g.normals.begin() + 3 * here + 3);
-                if (!g.colours.empty())
-                    out.colour.insert(out.colour.end(), g.colours.begin() + g.colourSize * here,
-                                      g.colours.begin() + g.colourSize * (here + 1));
+// The corners of the segments [first, first + count) into `out`, resized to fit: one scratch
+// serves every chunk of a line, so that the wire sphere's some 20 MB of corners never stand
+// in memory at once (fresh memory costs more to touch than the corners cost to write).
+void lineCorners(const Geometry& g, size_t first, size_t count, LineCorners& out) {
+    const size_t n = static_cast<size_t>(g.positionSize), c = static_cast<size_t>(g.colourSize);
+    const bool normals = !g.normals.empty(), colours = !g.colours.empty();
+    out.position.assign(count * 12, 0.0f);
+    out.other.assign(count * 12, 0.0f);
+    out.normal.resize(normals ? count * 12 : 0);
+    out.colour.resize(colours ? count * 4 * c : 0);
+    const float* positions = g.positions.data();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t segment = first + k;
+        for (size_t corner = 0; corner < 4; ++corner) {
+            const size_t v = 4 * k + corner;
+            const size_t here = 2 * segment + corner / 2, there = 2 * segment + 1 - corner / 2;
+            for (size_t i = 0; i < 3 && i < n; ++i) {
+                out.position[3 * v + i] = positions[n * here + i];
+                out.other[3 * v + i] = positions[n * there + i];
             }
+            if (normals)
+                for (size_t i = 0; i < 3; ++i) out.normal[3 * v + i] = g.normals[3 * here + i];
+            if (colours)
+                for (size_t i = 0; i < c; ++i) out.colour[c * v + i] = g.colours[c * here + i];
         }
-        out.index.insert(out.index.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
     }
-    return out;
 }
 
 }  // namespace
@@ -305,9 +356,11 @@ void WebGlRenderer::setUp() {
     lineLoc_.lit = glGetUniformLocation(lineProgram_, "lit");
     viewportLoc_ = glGetUniformLocation(lineProgram_, "viewport");
     halfWidthLoc_ = glGetUniformLocation(lineProgram_, "halfWidth");
-    for (GLuint* b : {&streamQuads_.position, &streamQuads_.other, &streamQuads_.normal, &streamQuads_.colour,
-                      &streamQuads_.corner, &streamQuads_.index})
+    for (GLuint* b : {&streamQuads_.position, &streamQuads_.other, &streamQuads_.normal, &streamQuads_.colour})
         glGenBuffers(1, b);
+#ifdef __EMSCRIPTEN__
+    instancing_ = webglInstancing() != 0;
+#endif
 
     copyProgram_ = link(kCopyVertexShader, kCopyFragmentShader, {{kPosition, "corner"}});
     loc_.copyTexture = glGetUniformLocation(copyProgram_, "picture");
@@ -338,6 +391,37 @@ void WebGlRenderer::setUp() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ready_ = true;
+}
+
+// A chunk of segments' corners and triangles, made when a smooth line is first drawn.
+void WebGlRenderer::setUpLineChunks() {
+    std::vector<float> chunkCorners(static_cast<size_t>(kChunkSegments) * 8);
+    std::vector<GLushort> chunkTriangles(static_cast<size_t>(kChunkSegments) * 6);
+    for (size_t segment = 0; segment < static_cast<size_t>(kChunkSegments); ++segment) {
+        for (size_t i = 0; i < 8; ++i) chunkCorners[8 * segment + i] = kSegmentCorners[i / 2][i % 2];
+        for (size_t i = 0; i < 6; ++i)
+            chunkTriangles[6 * segment + i] = static_cast<GLushort>(4 * segment + kSegmentTriangles[i]);
+    }
+    glGenBuffers(1, &chunkCorners_);
+    upload(chunkCorners_, chunkCorners, GL_STATIC_DRAW);
+    glGenBuffers(1, &chunkTriangles_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkTriangles_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(chunkTriangles.size() * sizeof(GLushort)),
+                 chunkTriangles.data(), GL_STATIC_DRAW);
+}
+
+// The instanced smooth lines' program, linked when first needed.
+void WebGlRenderer::setUpInstancedLines() {
+    instancedLineProgram_ = link(kInstancedLineVertexShader, kLineFragmentShader,
+                                 {{kPosition, "firstEnd"}, {kOther, "secondEnd"}, {kNormal, "firstNormal"},
+                                  {kOtherNormal, "secondNormal"}, {kColour, "firstColour"},
+                                  {kOtherColour, "secondColour"}, {kCorner, "corner"}});
+    instancedLoc_.modelview = glGetUniformLocation(instancedLineProgram_, "modelview");
+    instancedLoc_.projection = glGetUniformLocation(instancedLineProgram_, "projection");
+    instancedLoc_.normalMatrix = glGetUniformLocation(instancedLineProgram_, "normalMatrix");
+    instancedLoc_.lit = glGetUniformLocation(instancedLineProgram_, "lit");
+    instancedViewportLoc_ = glGetUniformLocation(instancedLineProgram_, "viewport");
+    instancedHalfWidthLoc_ = glGetUniformLocation(instancedLineProgram_, "halfWidth");
 }
 
 void WebGlRenderer::prepareTarget(Target& target, int width, int height) {
@@ -628,8 +712,7 @@ void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item, 
 
 // The uniforms and constant attributes both programs share: modelview, lighting, and the
 // item's colour and normal where the geometry has none of its own.
-void WebGlRenderer::setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, bool lines) {
-    const Locations& at = lines ? lineLoc_ : loc_;
+void WebGlRenderer::setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, const Locations& at) {
     float modelview[16];
     toFloats(item.modelview, modelview);
     glUniformMatrix4fv(at.modelview, 1, GL_FALSE, modelview);
@@ -640,14 +723,19 @@ void WebGlRenderer::setItemUniforms(const Frame& frame, const DrawItem& item, co
         normalMatrix(item.modelview, normals);
         glUniformMatrix3fv(at.normalMatrix, 1, GL_FALSE, normals);
     }
+    // Both ends' slots: instanced lines read the second end's from slots of their own.
     if (g.colours.empty()) {
-        glDisableVertexAttribArray(kColour);
-        glVertexAttrib4f(kColour, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
+        for (GLuint slot : {kColour, kOtherColour}) {
+            glDisableVertexAttribArray(slot);
+            glVertexAttrib4f(slot, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
+        }
     }
     if (g.normals.empty()) {
-        glDisableVertexAttribArray(kNormal);
-        glVertexAttrib3f(kNormal, static_cast<float>(item.normal.x), static_cast<float>(item.normal.y),
-                         static_cast<float>(item.normal.z));
+        for (GLuint slot : {kNormal, kOtherNormal}) {
+            glDisableVertexAttribArray(slot);
+            glVertexAttrib3f(slot, static_cast<float>(item.normal.x), static_cast<float>(item.normal.y),
+                             static_cast<float>(item.normal.z));
+        }
     }
 }
 
@@ -674,11 +762,18 @@ void WebGlRenderer::drawGeometry(const Frame& frame, const DrawItem& item, const
     // Browsers draw aliased lines one pixel wide whatever is asked; the call is kept for those that can.
     glLineWidth(item.lineWidth);
     bindGeometry(g);
-    setItemUniforms(frame, item, g, false);
+    setItemUniforms(frame, item, g, loc_);
     glDrawArrays(glPrimitive(g.primitive), 0, g.count);
 }
 
 void WebGlRenderer::drawSmoothLines(const Frame& frame, const DrawItem& item) {
+    const bool instances = instancing_ && lineInstances_ != LineInstances::never &&
+                           (lineInstances_ == LineInstances::always || !softwareRenderer_);
+    if (chunkCorners_ == 0) setUpLineChunks();
+    if (instances) {
+        drawInstancedLines(frame, item);
+        return;
+    }
     const Geometry& g = *item.geometry;
     glUseProgram(lineProgram_);
     glUniform1f(halfWidthLoc_, 0.5f * item.lineWidth);
@@ -686,50 +781,124 @@ void WebGlRenderer::drawSmoothLines(const Frame& frame, const DrawItem& item) {
     if (g.kept) {
         quads = quadsFor(g);
     } else {
-        const LineCorners c = lineCorners(g);
-        upload(quads.position, c.position, GL_STREAM_DRAW);
-        upload(quads.other, c.other, GL_STREAM_DRAW);
-        upload(quads.corner, c.corner, GL_STREAM_DRAW);
-        if (!c.normal.empty()) upload(quads.normal, c.normal, GL_STREAM_DRAW);
-        if (!c.colour.empty()) upload(quads.colour, c.colour, GL_STREAM_DRAW);
-        uploadIndices(quads.index, c.index, GL_STREAM_DRAW);
-        quads.indexCount = static_cast<int>(c.index.size());
+        uploadCorners(g, quads, GL_STREAM_DRAW);
     }
+    setItemUniforms(frame, item, g, lineLoc_);
     const struct {
         GLuint slot;
         GLuint buffer;
-        int size;
+        int size;   // floats per corner
         bool used;
     } arrays[] = {{kPosition, quads.position, 3, true},
                   {kOther, quads.other, 3, true},
-                  {kCorner, quads.corner, 2, true},
                   {kNormal, quads.normal, 3, !g.normals.empty()},
                   {kColour, quads.colour, g.colourSize, !g.colours.empty()}};
+    for (const auto& a : arrays)
+        if (a.used) glEnableVertexAttribArray(a.slot);
+    glEnableVertexAttribArray(kCorner);
+    glBindBuffer(GL_ARRAY_BUFFER, chunkCorners_);
+    glVertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkTriangles_);
+    // Chunk by chunk in the segments' order: each chunk's arrays start at its first corner.
+    for (int first = 0; first < quads.segments; first += kChunkSegments) {
+        const int segments = std::min(kChunkSegments, quads.segments - first);
+        for (const auto& a : arrays) {
+            if (!a.used) continue;
+            glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
+            glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, 0,
+                                  reinterpret_cast<const void*>(static_cast<size_t>(4 * first * a.size) * sizeof(float)));
+        }
+        glDrawElements(GL_TRIANGLES, 6 * segments, GL_UNSIGNED_SHORT, nullptr);
+    }
+}
+
+// Smooth lines as one instance per segment: the geometry's own arrays (kept, or streamed
+// now) are read twice per instance, at its first and its second end, so nothing is built
+// and a quarter of the quads' floats goes to the GPU.
+void WebGlRenderer::drawInstancedLines(const Frame& frame, const DrawItem& item) {
+    const Geometry& g = *item.geometry;
+    if (instancedLineProgram_ == 0) setUpInstancedLines();
+    glUseProgram(instancedLineProgram_);
+    float projection[16];
+    toFloats(frame.projection, projection);
+    glUniformMatrix4fv(instancedLoc_.projection, 1, GL_FALSE, projection);
+    glUniform2f(instancedViewportLoc_, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1f(instancedHalfWidthLoc_, 0.5f * item.lineWidth);
+    const Buffers buffers = arraysFor(g);
+    const struct {
+        GLuint slot;
+        GLuint buffer;
+        int size;   // floats per vertex
+        int end;    // 0: the segment's first end, 1: its second
+        bool used;
+    } arrays[] = {{kPosition, buffers.position, g.positionSize, 0, true},
+                  {kOther, buffers.position, g.positionSize, 1, true},
+                  {kNormal, buffers.normal, 3, 0, !g.normals.empty()},
+                  {kOtherNormal, buffers.normal, 3, 1, !g.normals.empty()},
+                  {kColour, buffers.colour, g.colourSize, 0, !g.colours.empty()},
+                  {kOtherColour, buffers.colour, g.colourSize, 1, !g.colours.empty()}};
     for (const auto& a : arrays) {
         if (!a.used) continue;
+        const GLsizei stride = static_cast<GLsizei>(2 * a.size * sizeof(float));
         glEnableVertexAttribArray(a.slot);
         glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
-        glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glVertexAttribPointer(a.slot, a.size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(static_cast<size_t>(a.end * a.size) * sizeof(float)));
+        glVertexAttribDivisorANGLE(a.slot, 1);
     }
-    setItemUniforms(frame, item, g, true);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads.index);
-    glDrawElements(GL_TRIANGLES, quads.indexCount, GL_UNSIGNED_INT, nullptr);
+    glEnableVertexAttribArray(kCorner);
+    glBindBuffer(GL_ARRAY_BUFFER, chunkCorners_);  // the first segment's corners
+    glVertexAttribPointer(kCorner, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    setItemUniforms(frame, item, g, instancedLoc_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunkTriangles_);
+    glDrawElementsInstancedANGLE(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, g.count / 2);
+    // The other programs read every slot once per vertex, and none reads the second end's.
+    for (const auto& a : arrays) glVertexAttribDivisorANGLE(a.slot, 0);
+    glDisableVertexAttribArray(kOtherNormal);
+    glDisableVertexAttribArray(kOtherColour);
+}
+
+// The line's corner arrays into the quads' buffers (normals and colours where it has them),
+// written a chunk of segments at a time.
+void WebGlRenderer::uploadCorners(const Geometry& g, LineQuads& q, GLenum usage) {
+    const size_t segments = static_cast<size_t>(std::max(g.count / 2, 0));
+    const struct {
+        GLuint buffer;
+        size_t size;  // floats per corner
+        std::vector<float> LineCorners::*array;
+        bool used;
+    } arrays[] = {{q.position, 3, &LineCorners::position, true},
+                  {q.other, 3, &LineCorners::other, true},
+                  {q.normal, 3, &LineCorners::normal, !g.normals.empty()},
+                  {q.colour, static_cast<size_t>(g.colourSize), &LineCorners::colour, !g.colours.empty()}};
+    for (const auto& a : arrays) {
+        if (!a.used) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(segments * 4 * a.size * sizeof(float)), nullptr, usage);
+    }
+    LineCorners chunk;
+    for (size_t first = 0; first < segments; first += kChunkSegments) {
+        lineCorners(g, first, std::min(static_cast<size_t>(kChunkSegments), segments - first), chunk);
+        for (const auto& a : arrays) {
+            if (!a.used) continue;
+            const std::vector<float>& data = chunk.*a.array;
+            glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * 4 * a.size * sizeof(float)),
+                            static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data());
+        }
+    }
+    q.segments = static_cast<int>(segments);
 }
 
 // Kept smooth lines go to the GPU as their quads once, when first drawn.
 const WebGlRenderer::LineQuads& WebGlRenderer::quadsFor(const Geometry& g) {
     const auto found = keptQuads_.find(g.id);
     if (found != keptQuads_.end()) return found->second;
-    const LineCorners c = lineCorners(g);
     LineQuads q;
-    for (GLuint* b : {&q.position, &q.other, &q.corner, &q.index}) glGenBuffers(1, b);
-    upload(q.position, c.position, GL_STATIC_DRAW);
-    upload(q.other, c.other, GL_STATIC_DRAW);
-    upload(q.corner, c.corner, GL_STATIC_DRAW);
-    uploadNew(q.normal, c.normal);
-    uploadNew(q.colour, c.colour);
-    uploadIndices(q.index, c.index, GL_STATIC_DRAW);
-    q.indexCount = static_cast<int>(c.index.size());
+    for (GLuint* b : {&q.position, &q.other}) glGenBuffers(1, b);
+    if (!g.normals.empty()) glGenBuffers(1, &q.normal);
+    if (!g.colours.empty()) glGenBuffers(1, &q.colour);
+    uploadCorners(g, q, GL_STATIC_DRAW);
     recordedThisFrame_ = true;
     return keptQuads_.emplace(g.id, q).first->second;
 }
@@ -737,14 +906,7 @@ const WebGlRenderer::LineQuads& WebGlRenderer::quadsFor(const Geometry& g) {
 // Points the attributes at the geometry's buffers: its own for kept geometry, else the
 // stream buffers filled with its arrays now.
 void WebGlRenderer::bindGeometry(const Geometry& g) {
-    Buffers buffers = stream_;
-    if (g.kept) {
-        buffers = buffersFor(g);
-    } else {
-        upload(stream_.position, g.positions, GL_STREAM_DRAW);
-        if (!g.normals.empty()) upload(stream_.normal, g.normals, GL_STREAM_DRAW);
-        if (!g.colours.empty()) upload(stream_.colour, g.colours, GL_STREAM_DRAW);
-    }
+    const Buffers buffers = arraysFor(g);
     glEnableVertexAttribArray(kPosition);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.position);
     glVertexAttribPointer(kPosition, g.positionSize, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -758,6 +920,16 @@ void WebGlRenderer::bindGeometry(const Geometry& g) {
         glBindBuffer(GL_ARRAY_BUFFER, buffers.colour);
         glVertexAttribPointer(kColour, g.colourSize, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
+}
+
+// The geometry's arrays on the GPU: its own buffers for kept geometry, else the stream
+// buffers filled with its arrays now.
+WebGlRenderer::Buffers WebGlRenderer::arraysFor(const Geometry& g) {
+    if (g.kept) return buffersFor(g);
+    upload(stream_.position, g.positions, GL_STREAM_DRAW);
+    if (!g.normals.empty()) upload(stream_.normal, g.normals, GL_STREAM_DRAW);
+    if (!g.colours.empty()) upload(stream_.colour, g.colours, GL_STREAM_DRAW);
+    return stream_;
 }
 
 // Kept geometry goes to the GPU once, when first drawn.
@@ -796,7 +968,7 @@ void WebGlRenderer::forgetUnusedBuffers(const Frame& frame) {
     for (auto it = keptQuads_.begin(); it != keptQuads_.end();) {
         if (drawn.count(it->first) == 0) {
             const LineQuads& q = it->second;
-            for (GLuint buffer : {q.position, q.other, q.normal, q.colour, q.corner, q.index})
+            for (GLuint buffer : {q.position, q.other, q.normal, q.colour})
                 if (buffer != 0) glDeleteBuffers(1, &buffer);
             it = keptQuads_.erase(it);
         } else {

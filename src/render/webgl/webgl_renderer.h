@@ -48,6 +48,16 @@ public:
     // without it gives the same colours, slower).
     void allowStencil(bool allowed) { stencilAllowed_ = allowed; }
 
+    // Whether smooth lines are drawn one instance per segment, or as quads built per segment:
+    // automatic takes instances on a graphics card whose context draws them (a quarter of the
+    // quads' data to build and send); a software renderer draws each instance as a draw of
+    // its own, seconds for the wire sphere, and takes the quads. Both give the same picture.
+    enum class LineInstances { automatic, always, never };
+    void setLineInstances(LineInstances mode) {
+        lineInstances_ = mode;
+        still_.forget();
+    }
+
     // GPU buffers held now (one set per kept geometry drawn since the scene was last built).
     size_t keptCount() const { return kept_.size() + keptQuads_.size(); }
 
@@ -55,9 +65,9 @@ private:
     struct Buffers {
         unsigned position = 0, normal = 0, colour = 0;
     };
-    struct LineQuads {  // smooth lines: four corners and two triangles per segment
-        unsigned position = 0, other = 0, normal = 0, colour = 0, corner = 0, index = 0;
-        int indexCount = 0;
+    struct LineQuads {  // smooth lines: four corners per segment (the triangles are shared)
+        unsigned position = 0, other = 0, normal = 0, colour = 0;
+        int segments = 0;
     };
     struct Target {  // a texture the film is drawn into, with its framebuffer
         unsigned texture = 0, framebuffer = 0;
@@ -65,13 +75,23 @@ private:
     };
 
     void setUp();
+    void setUpInstancedLines();
+    void setUpLineChunks();
     void beginFrame(const Frame& frame);
     void drawItem(const Frame& frame, const DrawItem& item);
     void drawGeometry(const Frame& frame, const DrawItem& item, const Geometry& g);
+    struct Locations {
+        int position = -1, normal = -1, colour = -1;
+        int modelview = -1, projection = -1, normalMatrix = -1, lit = -1, pointSize = -1;
+        int copyPosition = -1, copyTexture = -1;
+    };
     void drawSmoothLines(const Frame& frame, const DrawItem& item);
-    void setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, bool lines);
+    void drawInstancedLines(const Frame& frame, const DrawItem& item);
+    void setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, const Locations& at);
     const LineQuads& quadsFor(const Geometry& g);
+    void uploadCorners(const Geometry& g, LineQuads& q, unsigned usage);
     void bindGeometry(const Geometry& g);
+    Buffers arraysFor(const Geometry& g);
     const Buffers& buffersFor(const Geometry& g);
     void forgetUnusedBuffers(const Frame& frame);
     void drawTexture(unsigned texture);
@@ -97,12 +117,16 @@ private:
     // finished picture (the two swap when a frame keeps its picture).
     Target work_, keptPicture_;
     bool keptValid_ = false;
-    struct Locations {
-        int position = -1, normal = -1, colour = -1;
-        int modelview = -1, projection = -1, normalMatrix = -1, lit = -1, pointSize = -1;
-        int copyPosition = -1, copyTexture = -1;
-    } loc_, lineLoc_;
+    Locations loc_, lineLoc_;
     int viewportLoc_ = -1, halfWidthLoc_ = -1;
+    // Smooth lines one instance per segment, where the context draws instances.
+    bool instancing_ = false;  // the context draws instances
+    LineInstances lineInstances_ = LineInstances::automatic;
+    unsigned instancedLineProgram_ = 0;
+    Locations instancedLoc_;
+    int instancedViewportLoc_ = -1, instancedHalfWidthLoc_ = -1;
+    // A chunk of segments' corners (side, end) and triangles, shared by all smooth lines.
+    unsigned chunkCorners_ = 0, chunkTriangles_ = 0;
     // The still item's kept layers (behind, front, the whole over white), one texture each of
     // the canvas's size, and the program that lays them pixel for pixel.
     // Off until a kept picture gives back the same pixels as the lines: today it differs by a
