@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: first under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/), then the plain Release build (build/); each
-# build's tests run while the next build compiles.
+# UndefinedBehaviorSanitizer (build-asan/), then the plain Release build (build/), both as
+# unity builds; each build's tests run while the next build compiles.
 # Every windowed test runs on a virtual X server of its own (tests/with_xvfb.sh). While the
 # Release build's tests run, the CIF reader's fuzz target (clang, libFuzzer with ASan and
 # UBSan, build-fuzz/) is built and run for 60 s over the seeds in data/cif, tests/unit/cif and
-# tests/fuzz/regressions: those tests mostly wait on their X server, so the fuzzer takes a
-# core they leave idle. An input it finds a fault with is written into
+# tests/fuzz/regressions. An input it finds a fault with is written into
 # tests/fuzz/regressions/ (keep it there: the unit tests read every file of that folder).
-# The web build (build-web/) compiles beside them as well; then its unit tests run under node
-# and the page in headless Chromium.
+# Beside them as well the web build (build-web/) compiles and then runs its tests: the unit
+# tests as WebAssembly under node and the page in headless Chromium.
 # Exit status 0 only when every test of every build passed and the fuzzer found nothing.
 #   ./test.sh            every build
 #   ./test.sh --plain    no sanitizer build and no fuzzing (quicker while developing)
@@ -46,18 +45,22 @@ run_fuzz() {
   fi
   grep -E "^Done [0-9]+ runs" "$dir/fuzz.log" || true
 }
-# The web build's compilation (emscripten), without its tests.
-build_web() {
+# The web build (emscripten), then its tests: the unit tests as WebAssembly under node and the
+# page in headless Chromium. Status 2: the tools could not be installed; 3: the build failed.
+web_suite() {
   if ! "$here/web/install_deps.sh"; then
     echo "web tests not run: emscripten, node or a headless Chromium could not be installed"
     return 2
   fi
-  "$here/web/build.sh" >/dev/null
+  if ! "$here/web/build.sh" >/dev/null; then
+    echo "the web build failed"
+    return 3
+  fi
+  (cd "$here/build-web" && ctest --output-on-failure -j"$jobs")
 }
 # The sanitizer build's tests run beside the Release build's compilation, and the Release
-# build's tests beside the fuzzing and the web build's compilation: the windowed tests spend
-# much of their time waiting for their X server and for the program under test, which leaves
-# a core for the compiler.
+# build's tests beside the fuzzing and the web build with its tests: every core stays busy
+# until the end.
 asan_pid=""
 if [ $plain -eq 0 ]; then
   echo "== sanitizer build (ASan + UBSan) =="
@@ -80,7 +83,7 @@ if [ $plain -eq 0 ]; then
   run_fuzz >"$side/fuzz" 2>&1 &
   fuzz_pid=$!
 fi
-build_web >"$side/web" 2>&1 &
+web_suite >"$side/web" 2>&1 &
 web_pid=$!
 if [ $release_built -eq 1 ]; then
   test_suite build || status=1
@@ -93,15 +96,7 @@ if [ -n "$fuzz_pid" ]; then
   wait "$fuzz_pid" || status=1
   cat "$side/fuzz"
 fi
-# The web page: the unit tests as WebAssembly under node, the page in headless Chromium.
 echo "== web build (WebAssembly, headless Chromium) =="
-web_status=0
-wait "$web_pid" || web_status=$?
+wait "$web_pid" || status=1
 cat "$side/web"
-if [ $web_status -eq 0 ]; then
-  "$here/tests/web/run_web_tests.sh" || status=1
-else
-  [ $web_status -eq 2 ] || echo "the web build failed"
-  status=1
-fi
 exit $status

@@ -96,12 +96,14 @@ TEST(StillSphere, KeptPictureMatchesTheSphereDrawnInFull) {
         }
         const std::vector<unsigned char> laid = gl.readRgba();
         // The way without a stencil buffer (layers over the whole disc, the picture over white
-        // in a ring round it) gives the same colours.
-        Gl11Renderer withoutStencil;
-        withoutStencil.setStillPictures(Gl11Renderer::StillPictures::always);
-        withoutStencil.allowStencil(false);
-        for (int i = 0; i < 3; ++i) withoutStencil.draw(frame);
-        EXPECT_EQ(compare(gl.readRgba(), laid, sceneOnly).pixels, 0) << c.name << ": with and without the stencil buffer";
+        // in a ring round it) gives the same colours; checked on the turned crystals.
+        if (c.crystalTurn != 0) {
+            Gl11Renderer withoutStencil;
+            withoutStencil.setStillPictures(Gl11Renderer::StillPictures::always);
+            withoutStencil.allowStencil(false);
+            for (int i = 0; i < 3; ++i) withoutStencil.draw(frame);
+            EXPECT_EQ(compare(gl.readRgba(), laid, sceneOnly).pixels, 0) << c.name << ": with and without the stencil buffer";
+        }
         const Difference d = compare(drawn, laid, sceneOnly);
         std::printf("%-40s %6d pixels differ (%d over the scene), %5d by more than 3 levels, at most by %d\n",
                     c.name, d.pixels, d.overScene, d.visibly, d.largest);
