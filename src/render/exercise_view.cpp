@@ -13,8 +13,8 @@ namespace {
 constexpr double kRingPixels = 8;       // radius of a ring
 constexpr int kRingSegments = 24;
 constexpr float kRingWidth = 2.0f;      // pixels
-constexpr double kLinePixels = 15;      // from the top edge to the answer line's baseline
-constexpr double kMarginPixels = 6;     // from the left edge to the answer line
+constexpr double kAnswerBaselinePixels = 15;      // from the top edge to the answer line's baseline
+constexpr double kAnswerLeftPixels = 6;     // from the left edge to the answer line
 constexpr double kRingDepth = -0.99;    // picture depth of the main view's ring: in front of the scene
 
 int filmNumber(Film film) { return film == Film::rotation ? 1 : 2; }
@@ -139,8 +139,8 @@ void addExerciseMarks(const Session& s, const Film* film, Frame& frame) {
     }
     const std::string line = answerLine(e, s.language);
     if (!line.empty() && (!film || spotHere)) {
-        const double x = -1 + kMarginPixels * 2.0 / frame.width;
-        const double y = 1 - kLinePixels * 2.0 / frame.height;
+        const double x = -1 + kAnswerLeftPixels * 2.0 / frame.width;
+        const double y = 1 - kAnswerBaselinePixels * 2.0 / frame.height;
         frame.texts.push_back({line, x, y, kBlack, TextAlign::left});
     }
 }

@@ -7,6 +7,7 @@
 
 #include "session/commands.h"
 #include "session/exercise.h"
+#include "unit/start_crystal.h"
 
 using namespace weissenberg;
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr unsigned char kTab = 9;
 
-Session startSession() { return newSession(makeCrystal(5, 5, 5, 90, 90, 90, 1), 1.5418); }
 
 // Types the text and Return, as a student does; the Effects of the Return key.
 Effects typeAndReturn(Session& s, const std::string& text) {
@@ -90,7 +90,7 @@ TEST(Exercise, AnOpenAnswerTakesEveryKey) {
     }
     EXPECT_EQ(e.typing, AnswerKind::none);
 
-    Session s = startSession();
+    Session s = startCrystalSession();
     scanAndLog(s);
     const int logged = s.log.count();
     ASSERT_TRUE(keyCommand(s, 'f', false).repaint);
@@ -121,7 +121,7 @@ TEST(Exercise, AnOpenAnswerTakesEveryKey) {
 // A spot answer is right when it names any reflection drawn on that spot; a bad answer gets a
 // hint and changes nothing, the answer stays open for a correction.
 TEST(Exercise, ChecksSpotAnswersAndKeepsTheScore) {
-    Session s = startSession();
+    Session s = startCrystalSession();
     keyCommand(s, 'u', false);
     ASSERT_TRUE(s.exercise.on);
     EXPECT_EQ(exerciseScore(s.exercise), "Uebung: 0 von 0 richtig");
@@ -221,7 +221,7 @@ TEST(Exercise, TheAxisAlongTheRotationAxisAndItsAnswers) {
 // Outside exercise mode f asks for a reflection and marks it; f again takes the mark away. In
 // exercise mode f finds nothing.
 TEST(Exercise, FindsAReflectionOutsideExerciseMode) {
-    Session s = startSession();
+    Session s = startCrystalSession();
     keyCommand(s, 'f', false);
     typeAndReturn(s, "1 2");
     EXPECT_FALSE(s.exercise.marked);

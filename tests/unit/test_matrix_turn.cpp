@@ -12,7 +12,7 @@ using namespace weissenberg;
 namespace {
 using Mat = std::array<double, 16>;
 
-constexpr Mat kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+constexpr Mat kIdentityMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // A general matrix: no symmetry, a translation (1, 2, 3) and a non-trivial row 3.
 constexpr Mat kGeneral = {0.3, -0.7, 0.2, 0.05,  0.9, 0.1, -0.4, 0.06,
@@ -47,12 +47,12 @@ void expectNear(const Mat& got, const Mat& want, double tol = 1e-12) {
 }  // namespace
 
 TEST(TurnMatrix, QuarterTurnAboutZOfIdentity) {
-    const Mat m = turned(kIdentity, 90, 0, 0, 1);
+    const Mat m = turned(kIdentityMatrix, 90, 0, 0, 1);
     EXPECT_NEAR(m[0], 0.0, 1e-15);
     EXPECT_EQ(m[1], 1.0);
     EXPECT_EQ(m[4], -1.0);
     EXPECT_NEAR(m[5], 0.0, 1e-15);
-    for (int i : {2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_EQ(m[i], kIdentity[i]) << i;
+    for (int i : {2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) EXPECT_EQ(m[i], kIdentityMatrix[i]) << i;
 }
 
 TEST(TurnMatrix, AgreesWithLeftProductOfAxisAngleRotation) {
@@ -87,7 +87,7 @@ TEST(TurnMatrix, NoAxisOrNoAngleLeavesMatrixExactly) {
 TEST(TurnMatrix, TurnsAboutFixedAxisNotAboutObjectAxis) {
     // Start R_x(90); a quarter turn about z gives R_z(90)*R_x(90), whose columns are
     // (0,1,0), (0,0,1), (1,0,0); R_x(90)*R_z(90) would be (0,0,1), (-1,0,0), (0,-1,0).
-    const Mat rx = turned(kIdentity, 90, 1, 0, 0);
+    const Mat rx = turned(kIdentityMatrix, 90, 1, 0, 0);
     const Mat got = turned(rx, 90, 0, 0, 1);
     const Mat rzRx = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
     const Mat rxRz = {0, 0, 1, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 1};

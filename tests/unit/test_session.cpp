@@ -14,15 +14,12 @@
 #include "render/recording_renderer.h"
 #include "session/command_line.h"
 #include "session/commands.h"
+#include "unit/start_crystal.h"
 
 using namespace weissenberg;
 
 namespace {
 
-// The start crystal of the lessons: a 5 Å cube at Cu K-alpha.
-Session startSession(int spaceGroup = 1) {
-    return newSession(makeCrystal(5, 5, 5, 90, 90, 90, spaceGroup), 1.5418);
-}
 
 // Independent of the product's turn: the rotation matrix about a coordinate axis (0 x, 1 y,
 // 2 z) by `deg`, right-handed, column-major, times m on the left.
@@ -64,7 +61,7 @@ Effects run(Session& s, const std::vector<Step>& steps) {
 }  // namespace
 
 TEST(Session, KeySequencesLeaveTheirCameraAndCrystal) {
-    const Session start = startSession();
+    const Session start = startCrystalSession();
     const double e = 1.05 * 2 / 1.5418;
     const Mat4 box = orthoBox(e, e, e);
     expectMat(start.camera, box, "start camera");
@@ -138,7 +135,7 @@ TEST(Session, PinchZoomsTheCameraByItsFactor) {
         {{inf}, 1.0, false},
     };
     for (const Case& c : cases) {
-        Session s = startSession();
+        Session s = startCrystalSession();
         Effects last;
         for (double f : c.factors) last = zoomCommand(s, f);
         Mat4 want = box;
@@ -173,7 +170,7 @@ TEST(Session, SwitchesLayersFilmsAndWavelength) {
         {"q", {{Via::key, 'q'}}, 1, 1, 1, 1, 1, 1, 0, 0, false, false, true},
     };
     for (const Case& c : cases) {
-        Session s = startSession();
+        Session s = startCrystalSession();
         scanAndLog(s);
         const Effects e = run(s, c.steps);
         EXPECT_EQ(s.showLatticePoints, c.lattice) << c.name;
@@ -197,7 +194,7 @@ TEST(Session, SwitchesLayersFilmsAndWavelength) {
     }
 
     // The wavelength keys open the rotation film first; once it follows, they step 2/lambda.
-    Session s = startSession();
+    Session s = startCrystalSession();
     Effects e = keyCommand(s, 'L', false);
     EXPECT_TRUE(e.openRotation);
     EXPECT_EQ(s.lambdaEdited, 1);
@@ -225,7 +222,7 @@ TEST(Session, SwitchesLayersFilmsAndWavelength) {
 }
 
 TEST(Session, MouseResizeAndSpin) {
-    Session s = startSession();
+    Session s = startCrystalSession();
     const Mat4 box = s.camera;
     // Left drag 4 pixels right, 2 down: -1 degree about x, then -2 about y.
     mouseCommand(s, 0, 0, 10, 10);
@@ -253,7 +250,7 @@ TEST(Session, MouseResizeAndSpin) {
 
     // Spin: about the laboratory z while only the rotation film follows, else about the
     // crystal's own z; they differ once the crystal is tilted.
-    Session t = startSession();
+    Session t = startCrystalSession();
     specialKeyCommand(t, kKeyRight, true);  // tilt about x
     const Mat4 tilted = t.orientation;
     t.rotationOpen = true;
@@ -281,7 +278,7 @@ TEST(Session, MouseResizeAndSpin) {
 // (k, l) = (±3, 0), (0, ±3), and h = 4 with {|k|, |l|} = {1, 3}. P 1 21/c 1 leaves out the two
 // h0l with l odd.
 TEST(Session, StepLogsTheReflectionsOnTheSphereWithTheirFilmOrdinates) {
-    Session s = startSession();
+    Session s = startCrystalSession();
     scanAndLog(s);
     ASSERT_EQ(s.lastScan.hits.size(), 13u);
     ASSERT_EQ(s.log.count(), 12);  // never the origin
@@ -294,13 +291,13 @@ TEST(Session, StepLogsTheReflectionsOnTheSphereWithTheirFilmOrdinates) {
     scanAndLog(s);
     EXPECT_EQ(s.log.count(), 24);  // a step at the same place logs the same reflections again
 
-    Session p21c = startSession(14);
+    Session p21c = startCrystalSession(14);
     scanAndLog(p21c);
     EXPECT_EQ(p21c.log.count(), 10);
 }
 
 TEST(Session, MainFrameShowsBallsWhereTheReflectionsAreInTheirColours) {
-    Session s = startSession();
+    Session s = startCrystalSession();
     scanAndLog(s);
     MainSceneGeometry geometry;
     updateMainSceneGeometry(s, geometry);
@@ -395,7 +392,7 @@ TEST(Session, BallsAreCopiesOfOneSharedMesh) {
         EXPECT_EQ(static_cast<size_t>(frame.items[0].geometry->count), 2 * drawn) << c.a;  // the rays
     }
     // The recording back end puts each copy's vertices where the merged mesh had them.
-    Session s = startSession();
+    Session s = startCrystalSession();
     scanAndLog(s);
     MainSceneGeometry geometry;
     updateMainSceneGeometry(s, geometry);
@@ -492,7 +489,7 @@ TEST(Session, IntensityLookSizesSpotsByTheStructureFactor) {
     keyCommand(diamond, 'i', false);
     EXPECT_FALSE(hasPointAt(diamond, at222));
 
-    Session plain = startSession();
+    Session plain = startCrystalSession();
     e = keyCommand(plain, 'i', false);
     EXPECT_EQ(plain.intensityLook, 0);
     EXPECT_FALSE(e.redraw);

@@ -9,6 +9,7 @@
 #include "render/recording_renderer.h"
 #include "render/view_state.h"
 #include "session/commands.h"
+#include "unit/start_crystal.h"
 
 using namespace weissenberg;
 
@@ -76,8 +77,8 @@ public:
 };
 
 // The start crystal of the lessons, without the wire sphere (the slowest item to record).
-Session startSession() {
-    Session s = newSession(makeCrystal(5, 5, 5, 90, 90, 90, 1), 1.5418);
+Session startSessionWithoutSphere() {
+    Session s = startCrystalSession();
     s.showEwaldSphere = false;
     return s;
 }
@@ -92,7 +93,7 @@ int rowOfK1() { return static_cast<int>(std::floor((1.0 - 0.2 / (1.05 * 2 / 1.54
 // logs them again, however often the views redraw.
 TEST(ViewState, RedrawsWithoutAChangeLogNothing) {
     RecordingHost host;
-    Session s = startSession();
+    Session s = startSessionWithoutSphere();
     host.main().pending = PendingRedraw::full;
     host.drawPending(s);
     ASSERT_EQ(s.log.count(), 12);
@@ -153,7 +154,7 @@ TEST(ViewState, ARequestNeverWeakensAPendingFullRedraw) {
         EXPECT_EQ(host.main().pending, c.after) << static_cast<int>(c.before) << " " << static_cast<int>(c.request);
     }
     // A hover in the same turn as a key keeps the key's step and its new picture.
-    Session s = startSession();
+    Session s = startSessionWithoutSphere();
     host.main().pending = PendingRedraw::full;
     host.drawPending(s);
     applyEffects(host, s, specialKeyCommand(s, kKeyF3, false));
@@ -168,7 +169,7 @@ TEST(ViewState, ARequestNeverWeakensAPendingFullRedraw) {
 // no scan, no new picture.
 TEST(ViewState, ALabelNeverScans) {
     RecordingHost host;
-    Session s = startSession();
+    Session s = startSessionWithoutSphere();
     host.main().pending = PendingRedraw::full;
     host.drawPending(s);
     const ScanResult scanned = s.lastScan;
@@ -195,7 +196,7 @@ TEST(ViewState, ALabelNeverScans) {
 // A view of a new crystal keeps nothing made from the old one.
 TEST(ViewState, ANewCrystalDropsEverythingMadeFromTheOldOne) {
     RecordingHost host;
-    Session s = startSession();
+    Session s = startSessionWithoutSphere();
     s.rotationOpen = true;
     applyEffects(host, s, specialKeyCommand(s, kKeyF7, false));
     host.drawPending(s);
