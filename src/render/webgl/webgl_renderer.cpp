@@ -338,24 +338,26 @@ void lineCorners(const Geometry& g, size_t first, size_t count, LineCorners& out
 
 }  // namespace
 
+// The uniforms the programs share, looked up in one (-1 where it has no such uniform).
+void WebGlRenderer::uniformLocations(unsigned program, Locations& at) {
+    at.modelview = glGetUniformLocation(program, "modelview");
+    at.projection = glGetUniformLocation(program, "projection");
+    at.normalMatrix = glGetUniformLocation(program, "normalMatrix");
+    at.lit = glGetUniformLocation(program, "lit");
+    at.pointSize = glGetUniformLocation(program, "pointSize");
+    at.viewport = glGetUniformLocation(program, "viewport");
+    at.halfWidth = glGetUniformLocation(program, "halfWidth");
+}
+
 void WebGlRenderer::setUp() {
     program_ = link(kVertexShader, kFragmentShader,
                     {{kPosition, "position"}, {kNormal, "normal"}, {kColour, "colour"}});
-    loc_.modelview = glGetUniformLocation(program_, "modelview");
-    loc_.projection = glGetUniformLocation(program_, "projection");
-    loc_.normalMatrix = glGetUniformLocation(program_, "normalMatrix");
-    loc_.lit = glGetUniformLocation(program_, "lit");
-    loc_.pointSize = glGetUniformLocation(program_, "pointSize");
+    uniformLocations(program_, loc_);
 
     lineProgram_ = link(kLineVertexShader, kLineFragmentShader,
                         {{kPosition, "position"}, {kNormal, "normal"}, {kColour, "colour"}, {kOther, "other"},
                          {kCorner, "corner"}});
-    lineLoc_.modelview = glGetUniformLocation(lineProgram_, "modelview");
-    lineLoc_.projection = glGetUniformLocation(lineProgram_, "projection");
-    lineLoc_.normalMatrix = glGetUniformLocation(lineProgram_, "normalMatrix");
-    lineLoc_.lit = glGetUniformLocation(lineProgram_, "lit");
-    viewportLoc_ = glGetUniformLocation(lineProgram_, "viewport");
-    halfWidthLoc_ = glGetUniformLocation(lineProgram_, "halfWidth");
+    uniformLocations(lineProgram_, lineLoc_);
     for (GLuint* b : {&streamQuads_.position, &streamQuads_.other, &streamQuads_.normal, &streamQuads_.colour})
         glGenBuffers(1, b);
 #ifdef __EMSCRIPTEN__
@@ -416,12 +418,7 @@ void WebGlRenderer::setUpInstancedLines() {
                                  {{kPosition, "firstEnd"}, {kOther, "secondEnd"}, {kNormal, "firstNormal"},
                                   {kOtherNormal, "secondNormal"}, {kColour, "firstColour"},
                                   {kOtherColour, "secondColour"}, {kCorner, "corner"}});
-    instancedLoc_.modelview = glGetUniformLocation(instancedLineProgram_, "modelview");
-    instancedLoc_.projection = glGetUniformLocation(instancedLineProgram_, "projection");
-    instancedLoc_.normalMatrix = glGetUniformLocation(instancedLineProgram_, "normalMatrix");
-    instancedLoc_.lit = glGetUniformLocation(instancedLineProgram_, "lit");
-    instancedViewportLoc_ = glGetUniformLocation(instancedLineProgram_, "viewport");
-    instancedHalfWidthLoc_ = glGetUniformLocation(instancedLineProgram_, "halfWidth");
+    uniformLocations(instancedLineProgram_, instancedLoc_);
 }
 
 void WebGlRenderer::prepareTarget(Target& target, int width, int height) {
@@ -481,7 +478,7 @@ void WebGlRenderer::draw(const Frame& frame) {
     toFloats(frame.projection, projection);
     glUseProgram(lineProgram_);
     glUniformMatrix4fv(lineLoc_.projection, 1, GL_FALSE, projection);
-    glUniform2f(viewportLoc_, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform2f(lineLoc_.viewport, static_cast<float>(frame.width), static_cast<float>(frame.height));
     glUseProgram(program_);
     glUniformMatrix4fv(loc_.projection, 1, GL_FALSE, projection);
 
@@ -776,7 +773,7 @@ void WebGlRenderer::drawSmoothLines(const Frame& frame, const DrawItem& item) {
     }
     const Geometry& g = *item.geometry;
     glUseProgram(lineProgram_);
-    glUniform1f(halfWidthLoc_, 0.5f * item.lineWidth);
+    glUniform1f(lineLoc_.halfWidth, 0.5f * item.lineWidth);
     LineQuads quads = streamQuads_;
     if (g.kept) {
         quads = quadsFor(g);
@@ -822,8 +819,8 @@ void WebGlRenderer::drawInstancedLines(const Frame& frame, const DrawItem& item)
     float projection[16];
     toFloats(frame.projection, projection);
     glUniformMatrix4fv(instancedLoc_.projection, 1, GL_FALSE, projection);
-    glUniform2f(instancedViewportLoc_, static_cast<float>(frame.width), static_cast<float>(frame.height));
-    glUniform1f(instancedHalfWidthLoc_, 0.5f * item.lineWidth);
+    glUniform2f(instancedLoc_.viewport, static_cast<float>(frame.width), static_cast<float>(frame.height));
+    glUniform1f(instancedLoc_.halfWidth, 0.5f * item.lineWidth);
     const Buffers buffers = arraysFor(g);
     const struct {
         GLuint slot;

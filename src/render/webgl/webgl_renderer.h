@@ -83,8 +83,10 @@ private:
     struct Locations {
         int position = -1, normal = -1, colour = -1;
         int modelview = -1, projection = -1, normalMatrix = -1, lit = -1, pointSize = -1;
+        int viewport = -1, halfWidth = -1;  // the smooth lines' programs
         int copyPosition = -1, copyTexture = -1;
     };
+    static void uniformLocations(unsigned program, Locations& at);
     void drawSmoothLines(const Frame& frame, const DrawItem& item);
     void drawInstancedLines(const Frame& frame, const DrawItem& item);
     void setItemUniforms(const Frame& frame, const DrawItem& item, const Geometry& g, const Locations& at);
@@ -118,13 +120,11 @@ private:
     Target work_, keptPicture_;
     bool keptValid_ = false;
     Locations loc_, lineLoc_;
-    int viewportLoc_ = -1, halfWidthLoc_ = -1;
     // Smooth lines one instance per segment, where the context draws instances.
     bool instancing_ = false;  // the context draws instances
     LineInstances lineInstances_ = LineInstances::automatic;
     unsigned instancedLineProgram_ = 0;
     Locations instancedLoc_;
-    int instancedViewportLoc_ = -1, instancedHalfWidthLoc_ = -1;
     // A chunk of segments' corners (side, end) and triangles, shared by all smooth lines.
     unsigned chunkCorners_ = 0, chunkTriangles_ = 0;
     // The still item's kept layers (behind, front, the whole over white), one texture each of
