@@ -28,25 +28,6 @@ std::string parserMessageText(const std::string& what, const UserTexts& t) {
     return what;
 }
 
-// The format with each "%s" replaced by the next value and "%l" by the list's text, in one
-// pass (a value's own "%s" or "%l" stays as it is).
-std::string filledIn(const char* format, const std::vector<std::string>& values, const std::string& list) {
-    std::string out;
-    size_t next = 0;
-    for (const char* c = format; *c != '\0'; ++c) {
-        if (c[0] == '%' && c[1] == 's' && next < values.size()) {
-            out += values[next++];
-            ++c;
-        } else if (c[0] == '%' && c[1] == 'l') {
-            out += list;
-            ++c;
-        } else {
-            out += *c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string fileErrorText(int errorNumber, Language language) {
@@ -76,7 +57,7 @@ std::string cifMessageText(const CifMessage& message, Language language) {
         return message.values.empty() ? "" : parserMessageText(message.values[0], t);
     std::string list;
     for (const CifMessage& piece : message.list) list += (list.empty() ? "" : ", ") + cifMessageText(piece, language);
-    return filledIn(t.cifMessageFormats[static_cast<size_t>(message.kind)], message.values, list);
+    return fillIn(t.cifMessageFormats[static_cast<size_t>(message.kind)], message.values, list);
 }
 
 }  // namespace weissenberg

@@ -88,19 +88,35 @@ const UserTexts& userTexts(Language language) {
     return language == Language::english ? kEnglishTexts : kGermanTexts;
 }
 
-std::string fillIn(const char* text, std::initializer_list<std::string> values) {
+namespace {
+
+// Each "%s" of the text the next value while there are values; "%l" the list where one is given.
+template <typename Values>
+std::string filledIn(const char* text, const Values& values, const std::string* list) {
     std::string out;
-    const std::string_view t(text);
-    size_t from = 0;
-    for (const std::string& value : values) {
-        const size_t at = t.find("%s", from);
-        if (at == std::string_view::npos) break;
-        out.append(t.substr(from, at - from));
-        out += value;
-        from = at + 2;
+    auto next = std::begin(values);
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (c[0] == '%' && c[1] == 's' && next != std::end(values)) {
+            out += *next++;
+            ++c;
+        } else if (list != nullptr && c[0] == '%' && c[1] == 'l') {
+            out += *list;
+            ++c;
+        } else {
+            out += *c;
+        }
     }
-    out.append(t.substr(from));
     return out;
+}
+
+}  // namespace
+
+std::string fillIn(const char* text, std::initializer_list<std::string> values) {
+    return filledIn(text, values, nullptr);
+}
+
+std::string fillIn(const char* text, const std::vector<std::string>& values, const std::string& list) {
+    return filledIn(text, values, &list);
 }
 
 std::string weissenbergWindowTitle(int layer, Language language) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace weissenberg {
 
@@ -510,6 +511,9 @@ const UserTexts& userTexts(Language language);
 // The text with each "%s" replaced by the next of the values, in order; "%s" beyond the values
 // stay as they are, values beyond the "%s" are left out.
 std::string fillIn(const char* text, std::initializer_list<std::string> values);
+// The same with the values of a vector, and "%l" replaced by `list`; in one pass, so that a
+// value's own "%s" or "%l" stays as it is.
+std::string fillIn(const char* text, const std::vector<std::string>& values, const std::string& list);
 
 // "Weissenberg <layer>. Schicht" in the language.
 std::string weissenbergWindowTitle(int layer, Language language);
