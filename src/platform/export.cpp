@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -79,6 +80,19 @@ std::vector<unsigned char> drawnPng(const OffscreenGl& gl, const Session& s, con
 
 }  // namespace
 
+static_assert(std::size(kOffscreenFailureFormats) == static_cast<std::size_t>(OffscreenFailure::Kind::notOpen) + 1,
+              "one wording per kind of off-screen failure");
+
+std::string offscreenFailureText(const OffscreenFailure& failure, Language language) {
+    std::vector<std::string> values;
+    if (failure.kind == OffscreenFailure::Kind::badSize || failure.kind == OffscreenFailure::Kind::noPbuffer)
+        values = {std::to_string(failure.width), std::to_string(failure.height)};
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", failure.eglError);
+    values.push_back(code);
+    return fillIn(userTexts(language).offscreenFailureFormats[static_cast<std::size_t>(failure.kind)], values, "");
+}
+
 int runExport(Session session, const ExportOptions& options) {
     Session& s = session;
     const UserTexts& t = userTexts(s.language);
@@ -94,9 +108,9 @@ int runExport(Session session, const ExportOptions& options) {
         return 1;
     }
     OffscreenGl gl;
-    std::string error;
-    if (!gl.open(kExportPictureSize, kExportPictureSize, &error)) {
-        fail(t, error);
+    OffscreenFailure glFailure;
+    if (!gl.open(kExportPictureSize, kExportPictureSize, &glFailure)) {
+        fail(t, offscreenFailureText(glFailure, s.language));
         return 1;
     }
 

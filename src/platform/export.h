@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/offscreen_gl.h"
 #include "session/command_line.h"
 #include "session/session.h"
 #include "session/user_texts.h"
@@ -25,12 +26,16 @@ constexpr const char* kExportWeissenbergFile = kWeissenbergPictureFile;
 constexpr const char* kExportLogFile = kLogFile;
 constexpr const char* kExportCrossingTableFile = kCrossingTableFile;
 
+// Why the off-screen OpenGL could not start, in the language's words with the failure's values
+// ("Off-screen-OpenGL: EGL bietet kein Desktop-OpenGL (EGL-Fehler 0x3001)"); "" for none.
+std::string offscreenFailureText(const OffscreenFailure& failure, Language language);
+
 // Runs the export with the session as newSession made it from the command line, into
 // options.dir (made, with its parents, when missing), turning options.turnDegrees (>= 0) in
 // spin steps of 0.3 degrees, the Weissenberg film of options.layer; with options.exercise
 // every picture in the exercise look (a worksheet: one spot colour, no colour code). Console:
 // what is done, the progress in percent every few seconds, one line per file written; an
-// error as a German line (and the old files left as they were). Returns the exit status: 0
+// error as a line in the session's language (and the old files left as they were). Returns the exit status: 0
 // when every file was written, else 1.
 int runExport(Session session, const ExportOptions& options);
 

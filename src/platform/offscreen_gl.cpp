@@ -7,7 +7,6 @@
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace weissenberg {
@@ -18,10 +17,12 @@ namespace {
 // it is terminated only when the last open context closes.
 int openContexts = 0;
 
-std::string eglFailure(const char* what) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
-    return std::string("Off-screen-OpenGL: ") + what + " (EGL-Fehler " + code + ")";
+// A failure of an EGL call, with EGL's error code of it.
+OffscreenFailure eglFailure(OffscreenFailure::Kind kind) {
+    OffscreenFailure failure;
+    failure.kind = kind;
+    failure.eglError = static_cast<unsigned>(eglGetError());
+    return failure;
 }
 
 bool hasExtension(const char* list, const char* name) {
@@ -36,28 +37,27 @@ bool hasExtension(const char* list, const char* name) {
 
 OffscreenGl::~OffscreenGl() { close(); }
 
-bool OffscreenGl::open(int width, int height, std::string* error) {
+bool OffscreenGl::open(int width, int height, OffscreenFailure* failure) {
     close();
     if (width <= 0 || height <= 0) {
-        *error = "Off-screen-OpenGL: ungültige Bildgröße " + std::to_string(width) + " x " + std::to_string(height);
+        *failure = OffscreenFailure{OffscreenFailure::Kind::badSize, width, height};
         return false;
     }
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        *error = "Off-screen-OpenGL: EGL kennt die Plattform ohne Bildschirm nicht "
-                 "(EGL_MESA_platform_surfaceless; Paket libegl-mesa0)";
+        *failure = OffscreenFailure{OffscreenFailure::Kind::noSurfacelessPlatform};
         return false;
     }
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getPlatformDisplay) {
-        *error = eglFailure("eglGetPlatformDisplayEXT fehlt");
+        *failure = eglFailure(OffscreenFailure::Kind::noPlatformDisplay);
         return false;
     }
     EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
-        *error = eglFailure("EGL lässt sich nicht starten");
+        *failure = eglFailure(OffscreenFailure::Kind::cannotStart);
         return false;
     }
     ++openContexts;
@@ -74,14 +74,14 @@ bool OffscreenGl::open(int width, int height, std::string* error) {
         count = 0;
     }
     if (count < 1 && (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)) {
-        *error = eglFailure("keine Pbuffer-Konfiguration mit RGBA8, Tiefenpuffer und OpenGL");
+        *failure = eglFailure(OffscreenFailure::Kind::noConfig);
         close();
         return false;
     }
     config_ = config;
 
     if (!eglBindAPI(EGL_OPENGL_API)) {
-        *error = eglFailure("EGL bietet kein Desktop-OpenGL");
+        *failure = eglFailure(OffscreenFailure::Kind::noDesktopGl);
         close();
         return false;
     }
@@ -90,28 +90,29 @@ bool OffscreenGl::open(int width, int height, std::string* error) {
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
-        *error = eglFailure("kein OpenGL-Kontext (Kompatibilitätsprofil)");
+        *failure = eglFailure(OffscreenFailure::Kind::noContext);
         close();
         return false;
     }
     context_ = context;
-    if (!createSurface(width, height, error)) {
+    if (!createSurface(width, height, failure)) {
         close();
         return false;
     }
     return true;
 }
 
-bool OffscreenGl::createSurface(int width, int height, std::string* error) {
+bool OffscreenGl::createSurface(int width, int height, OffscreenFailure* failure) {
     const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(display_, config_, attributes);
     if (surface == EGL_NO_SURFACE) {
-        *error = eglFailure(("kein Pbuffer von " + std::to_string(width) + " x " + std::to_string(height) +
-                             " Pixeln").c_str());
+        *failure = eglFailure(OffscreenFailure::Kind::noPbuffer);
+        failure->width = width;
+        failure->height = height;
         return false;
     }
     if (!eglMakeCurrent(display_, surface, surface, context_)) {
-        *error = eglFailure("der Kontext lässt sich nicht aktivieren");
+        *failure = eglFailure(OffscreenFailure::Kind::cannotMakeCurrent);
         eglDestroySurface(display_, surface);
         return false;
     }
@@ -121,13 +122,13 @@ bool OffscreenGl::createSurface(int width, int height, std::string* error) {
     return true;
 }
 
-bool OffscreenGl::resize(int width, int height, std::string* error) {
+bool OffscreenGl::resize(int width, int height, OffscreenFailure* failure) {
     if (!isOpen()) {
-        *error = "Off-screen-OpenGL: kein Kontext offen";
+        *failure = OffscreenFailure{OffscreenFailure::Kind::notOpen};
         return false;
     }
     if (width <= 0 || height <= 0) {
-        *error = "Off-screen-OpenGL: ungültige Bildgröße " + std::to_string(width) + " x " + std::to_string(height);
+        *failure = OffscreenFailure{OffscreenFailure::Kind::badSize, width, height};
         return false;
     }
     if (width == width_ && height == height_) return makeCurrent();
@@ -136,7 +137,7 @@ bool OffscreenGl::resize(int width, int height, std::string* error) {
     eglDestroySurface(display_, surface_);
     surface_ = nullptr;
     width_ = height_ = 0;
-    return createSurface(width, height, error);
+    return createSurface(width, height, failure);
 }
 
 bool OffscreenGl::makeCurrent() {

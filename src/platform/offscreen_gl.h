@@ -4,10 +4,33 @@
 // Works with no X server; DISPLAY is never read.
 #pragma once
 
-#include <string>
 #include <vector>
 
 namespace weissenberg {
+
+// Why the context or its frame buffer could not be made: what failed, with the values that
+// say more. The export words it in the user's language.
+struct OffscreenFailure {
+    enum class Kind {
+        none,                   // nothing failed
+        badSize,                // width x height is not a frame buffer
+        noSurfacelessPlatform,  // EGL lacks EGL_MESA_platform_surfaceless (package libegl-mesa0)
+        noPlatformDisplay,      // eglGetPlatformDisplayEXT is missing
+        cannotStart,            // no EGL display, or it cannot be initialised
+        noConfig,               // no pbuffer configuration with RGBA8, depth and OpenGL
+        noDesktopGl,            // EGL offers no desktop OpenGL
+        noContext,              // no compatibility-profile context
+        noPbuffer,              // no pbuffer of width x height
+        cannotMakeCurrent,      // the context cannot be made current
+        notOpen,                // resized without an open context
+    };
+    Kind kind = Kind::none;
+    int width = 0;          // pixels, for badSize and noPbuffer
+    int height = 0;         // pixels, likewise
+    unsigned eglError = 0;  // eglGetError() right after the failing call, for the EGL kinds
+
+    bool happened() const { return kind != Kind::none; }
+};
 
 class OffscreenGl {
 public:
@@ -17,12 +40,12 @@ public:
     ~OffscreenGl();
 
     // Creates the context with a width x height frame buffer (pixels) and makes it current on
-    // the calling thread. False, with a German *error, when EGL or the driver cannot.
-    bool open(int width, int height, std::string* error);
+    // the calling thread. False, with *failure saying why, when EGL or the driver cannot.
+    bool open(int width, int height, OffscreenFailure* failure);
 
     // Gives the frame buffer a new size; the context and its display lists stay, and it is
     // current afterwards. The content is undefined until drawn again.
-    bool resize(int width, int height, std::string* error);
+    bool resize(int width, int height, OffscreenFailure* failure);
 
     // Makes this context current on the calling thread again (after another was made current).
     bool makeCurrent();
@@ -40,7 +63,7 @@ public:
     std::vector<unsigned char> readRgba() const;
 
 private:
-    bool createSurface(int width, int height, std::string* error);
+    bool createSurface(int width, int height, OffscreenFailure* failure);
 
     void* display_ = nullptr;  // EGLDisplay
     void* config_ = nullptr;   // EGLConfig

@@ -33,7 +33,7 @@ constexpr UserTexts kGermanTexts = {
     kUnknownGroupFormat, kGroupInSeveralValuesNote,
     kLatticeMismatchFormat, kLatticeDemandNames, kGroupNumberPrefix,
     kExportFailedPrefix, kExportBadTurn, kExportNoDirectoryFormat, kExportEmptyPictureFormat,
-    kExportStartFormat, kExportWorksheetNote, kExportWrittenPrefix,
+    kExportStartFormat, kExportWorksheetNote, kExportWrittenPrefix, kOffscreenFailureFormats,
     kCannotWriteFormat, kFileExistsFormat, kNoFreeNumberFormat, kFileErrorWordings, std::size(kFileErrorWordings),
     kCifMessageFormats, kCifParserWordings, std::size(kCifParserWordings),
     kCaptionCellPrefix, kCaptionGroupPrefix, kCaptionNumberPrefix, kCaptionTurnedFormat, kCaptionNotTurned,
@@ -67,9 +67,10 @@ constexpr UserTexts kEnglishTexts = {
     english::kWorksheetWithoutExport, english::kCifWithoutLambdaFormat, english::kCifTooManyFormat,
     english::kNotANumberFormat, english::kExportMissingValues, english::kUnknownGroupFormat,
     english::kGroupInSeveralValuesNote, english::kLatticeMismatchFormat, english::kLatticeDemandNames,
-    english::kGroupNumberPrefix, english::kExportFailedPrefix, english::kExportBadTurn,
-    english::kExportNoDirectoryFormat, english::kExportEmptyPictureFormat, english::kExportStartFormat,
-    english::kExportWorksheetNote, english::kExportWrittenPrefix,
+    english::kGroupNumberPrefix, english::kExportFailedPrefix,
+    english::kExportBadTurn, english::kExportNoDirectoryFormat, english::kExportEmptyPictureFormat,
+    english::kExportStartFormat, english::kExportWorksheetNote, english::kExportWrittenPrefix,
+    english::kOffscreenFailureFormats,
     english::kCannotWriteFormat, english::kFileExistsFormat, english::kNoFreeNumberFormat, nullptr, 0,
     english::kCifMessageFormats, nullptr, 0,
     english::kCaptionCellPrefix, english::kCaptionGroupPrefix, english::kCaptionNumberPrefix,
@@ -78,6 +79,8 @@ constexpr UserTexts kEnglishTexts = {
 };
 
 static_assert(std::size(kCifMessageFormats) == std::size(english::kCifMessageFormats), "one CIF message per message");
+static_assert(std::size(kOffscreenFailureFormats) == std::size(english::kOffscreenFailureFormats),
+              "one off-screen failure per failure");
 static_assert(std::size(kMenuEntries) == std::size(english::kMenuEntries), "one menu entry per entry");
 static_assert(std::size(kLatticeDemandNames) == 9 && std::size(english::kLatticeDemandNames) == 9,
               "one name per lattice demand");

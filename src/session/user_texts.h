@@ -265,6 +265,22 @@ inline constexpr const char* kExportStartFormat =
     "Export nach %s: Drehung um %f Grad in %ld Schritten, Weissenberg %d. Schicht%s\n";
 inline constexpr const char* kExportWorksheetNote = ", als Arbeitsblatt";
 inline constexpr const char* kExportWrittenPrefix = "Geschrieben: ";
+// Why the off-screen OpenGL could not start, one for each kind of OffscreenFailure in its
+// order: "%s" takes width and height where it has a size, then the EGL error code (0x3001).
+inline constexpr const char* kOffscreenFailureFormats[] = {
+    "",
+    "Off-screen-OpenGL: ung\u00fcltige Bildgr\u00f6\u00dfe %s x %s",
+    "Off-screen-OpenGL: EGL kennt die Plattform ohne Bildschirm nicht (EGL_MESA_platform_surfaceless; Paket "
+    "libegl-mesa0)",
+    "Off-screen-OpenGL: eglGetPlatformDisplayEXT fehlt (EGL-Fehler %s)",
+    "Off-screen-OpenGL: EGL l\u00e4sst sich nicht starten (EGL-Fehler %s)",
+    "Off-screen-OpenGL: keine Pbuffer-Konfiguration mit RGBA8, Tiefenpuffer und OpenGL (EGL-Fehler %s)",
+    "Off-screen-OpenGL: EGL bietet kein Desktop-OpenGL (EGL-Fehler %s)",
+    "Off-screen-OpenGL: kein OpenGL-Kontext (Kompatibilit\u00e4tsprofil) (EGL-Fehler %s)",
+    "Off-screen-OpenGL: kein Pbuffer von %s x %s Pixeln (EGL-Fehler %s)",
+    "Off-screen-OpenGL: der Kontext l\u00e4sst sich nicht aktivieren (EGL-Fehler %s)",
+    "Off-screen-OpenGL: kein Kontext offen",
+};
 
 // Why a file could not be saved (after "Nicht gespeichert: " or "Export fehlgeschlagen: "):
 // the file and the reason; a file that is kept; the set's name up to its number when no
@@ -487,6 +503,7 @@ struct UserTexts {
     const char* exportStartFormat;  // printf's format, as above
     const char* exportWorksheetNote;
     const char* exportWrittenPrefix;
+    const char* const* offscreenFailureFormats;  // one per kind, as kOffscreenFailureFormats
     const char* cannotWriteFormat;  // the file, the reason
     const char* fileExistsFormat;
     const char* noFreeNumberFormat;

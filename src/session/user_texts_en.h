@@ -196,6 +196,20 @@ inline constexpr const char* kExportEmptyPictureFormat = "the picture \u201c%s\u
 inline constexpr const char* kExportStartFormat = "Export to %s: turn of %f degrees in %ld steps, Weissenberg layer %d%s\n";
 inline constexpr const char* kExportWorksheetNote = ", as a worksheet";
 inline constexpr const char* kExportWrittenPrefix = "Written: ";
+inline constexpr const char* kOffscreenFailureFormats[] = {
+    "",
+    "Off-screen OpenGL: invalid picture size %s x %s",
+    "Off-screen OpenGL: EGL does not know the platform without a screen (EGL_MESA_platform_surfaceless; package "
+    "libegl-mesa0)",
+    "Off-screen OpenGL: eglGetPlatformDisplayEXT is missing (EGL error %s)",
+    "Off-screen OpenGL: EGL cannot be started (EGL error %s)",
+    "Off-screen OpenGL: no pbuffer configuration with RGBA8, depth buffer and OpenGL (EGL error %s)",
+    "Off-screen OpenGL: EGL offers no desktop OpenGL (EGL error %s)",
+    "Off-screen OpenGL: no OpenGL context (compatibility profile) (EGL error %s)",
+    "Off-screen OpenGL: no pbuffer of %s x %s pixels (EGL error %s)",
+    "Off-screen OpenGL: the context cannot be made current (EGL error %s)",
+    "Off-screen OpenGL: no context open",
+};
 
 inline constexpr const char* kCannotWriteFormat = "The file \u201c%s\u201d cannot be written: %s";
 inline constexpr const char* kFileExistsFormat = "The file \u201c%s\u201d exists already; it is not overwritten.";

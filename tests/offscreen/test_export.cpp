@@ -217,6 +217,37 @@ TEST(Export, SpeaksEnglishWhenAskedTo) {
     fs::remove_all(base.parent_path());
 }
 
+// Why the off-screen OpenGL could not start, worded from what failed: the German line as the
+// export has always printed it (scripts look for it), the English one with the same values.
+TEST(Export, OffscreenFailuresInBothLanguages) {
+    using Kind = OffscreenFailure::Kind;
+    struct Case {
+        OffscreenFailure failure;
+        const char* german;
+        const char* english;
+    };
+    const Case cases[] = {
+        {{Kind::none}, "", ""},
+        {{Kind::badSize, 0, 48}, "Off-screen-OpenGL: ung\u00fcltige Bildgr\u00f6\u00dfe 0 x 48",
+         "Off-screen OpenGL: invalid picture size 0 x 48"},
+        {{Kind::noSurfacelessPlatform},
+         "Off-screen-OpenGL: EGL kennt die Plattform ohne Bildschirm nicht (EGL_MESA_platform_surfaceless; Paket "
+         "libegl-mesa0)",
+         "Off-screen OpenGL: EGL does not know the platform without a screen (EGL_MESA_platform_surfaceless; "
+         "package libegl-mesa0)"},
+        {{Kind::cannotStart, 0, 0, 0x3001}, "Off-screen-OpenGL: EGL l\u00e4sst sich nicht starten (EGL-Fehler 0x3001)",
+         "Off-screen OpenGL: EGL cannot be started (EGL error 0x3001)"},
+        {{Kind::noPbuffer, 520, 520, 0x300c},
+         "Off-screen-OpenGL: kein Pbuffer von 520 x 520 Pixeln (EGL-Fehler 0x300C)",
+         "Off-screen OpenGL: no pbuffer of 520 x 520 pixels (EGL error 0x300C)"},
+        {{Kind::notOpen}, "Off-screen-OpenGL: kein Kontext offen", "Off-screen OpenGL: no context open"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(offscreenFailureText(c.failure, Language::german), c.german);
+        EXPECT_EQ(offscreenFailureText(c.failure, Language::english), c.english);
+    }
+}
+
 // The intensity look in the pictures: NaCl's films after the same turn, drawn with spots sized
 // by |F| (its strong all-even reflections up to 8 pixels, its weak all-odd ones small), cover
 // more of the film than the usual 3-pixel spots, and the main view changes too.

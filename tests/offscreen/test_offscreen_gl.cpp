@@ -41,6 +41,12 @@ void quad(double x0, double y0, double x1, double y1, double z) {
     glEnd();
 }
 
+// What failed, for a test's message.
+std::string said(const OffscreenFailure& failure) {
+    return "failure of kind " + std::to_string(static_cast<int>(failure.kind)) + ", EGL error " +
+           std::to_string(failure.eglError);
+}
+
 void expectNear(Rgba actual, Rgba expected, int tolerance, const char* what) {
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(actual[c], expected[c], tolerance) << what << ", channel " << c;
@@ -51,8 +57,8 @@ void expectNear(Rgba actual, Rgba expected, int tolerance, const char* what) {
 TEST(OffscreenGl, DrawsFixedFunctionPicturesAndReadsThemBack) {
     const int w = 64, h = 48;
     OffscreenGl gl;
-    std::string error;
-    ASSERT_TRUE(gl.open(w, h, &error)) << error;
+    OffscreenFailure failure;
+    ASSERT_TRUE(gl.open(w, h, &failure)) << said(failure);
     EXPECT_EQ(gl.width(), w);
     EXPECT_EQ(gl.height(), h);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -132,8 +138,8 @@ TEST(OffscreenGl, DrawsFixedFunctionPicturesAndReadsThemBack) {
 
 TEST(OffscreenGl, ResizeKeepsTheContextAndItsDisplayLists) {
     OffscreenGl gl;
-    std::string error;
-    ASSERT_TRUE(gl.open(64, 48, &error)) << error;
+    OffscreenFailure failure;
+    ASSERT_TRUE(gl.open(64, 48, &failure)) << said(failure);
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     glColor3d(1, 0, 1);
@@ -144,7 +150,7 @@ TEST(OffscreenGl, ResizeKeepsTheContextAndItsDisplayLists) {
         int w, h;
     };
     for (const Size s : {Size{32, 20}, Size{300, 7}, Size{64, 48}}) {
-        ASSERT_TRUE(gl.resize(s.w, s.h, &error)) << error;
+        ASSERT_TRUE(gl.resize(s.w, s.h, &failure)) << said(failure);
         EXPECT_EQ(glIsList(list), GL_TRUE) << s.w << " x " << s.h;
         pixelProjection(s.w, s.h);
         glClearColor(0, 0, 0, 1);
@@ -154,16 +160,16 @@ TEST(OffscreenGl, ResizeKeepsTheContextAndItsDisplayLists) {
         ASSERT_EQ(rgba.size(), static_cast<std::size_t>(s.w * s.h * 4));
         expectNear(pixelAt(rgba, s.w, s.w - 1, s.h - 1), {255, 0, 255, 255}, 0, "top right corner");
     }
-    EXPECT_FALSE(gl.resize(0, 10, &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(gl.resize(0, 10, &failure));
+    EXPECT_EQ(failure.kind, OffscreenFailure::Kind::badSize);
     EXPECT_TRUE(gl.isOpen());
 }
 
 TEST(OffscreenGl, ClosingOneContextLeavesAnotherWorking) {
     OffscreenGl first, second;
-    std::string error;
-    ASSERT_TRUE(first.open(16, 16, &error)) << error;
-    ASSERT_TRUE(second.open(8, 8, &error)) << error;
+    OffscreenFailure failure;
+    ASSERT_TRUE(first.open(16, 16, &failure)) << said(failure);
+    ASSERT_TRUE(second.open(8, 8, &failure)) << said(failure);
     first.close();
     ASSERT_TRUE(second.makeCurrent());
     glClearColor(0, 1, 0, 1);
@@ -180,8 +186,8 @@ TEST(OffscreenGl, OpensWithoutAnyUsableXDisplay) {
         else
             unsetenv("DISPLAY");
         OffscreenGl gl;
-        std::string error;
-        ASSERT_TRUE(gl.open(64, 48, &error)) << "DISPLAY=" << (display ? display : "(unset)") << ": " << error;
+        OffscreenFailure failure;
+        ASSERT_TRUE(gl.open(64, 48, &failure)) << "DISPLAY=" << (display ? display : "(unset)") << ": " << said(failure);
         glClearColor(1, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         expectNear(pixelAt(gl.readRgba(), 64, 63, 47), {255, 0, 0, 255}, 0, "cleared red");
@@ -193,9 +199,11 @@ TEST(OffscreenGl, OpensWithoutAnyUsableXDisplay) {
 
 TEST(OffscreenGl, RefusesAnEmptyFrameBuffer) {
     OffscreenGl gl;
-    std::string error;
-    EXPECT_FALSE(gl.open(0, 48, &error));
-    EXPECT_NE(error.find("0 x 48"), std::string::npos) << error;
+    OffscreenFailure failure;
+    EXPECT_FALSE(gl.open(0, 48, &failure));
+    EXPECT_EQ(failure.kind, OffscreenFailure::Kind::badSize);
+    EXPECT_EQ(failure.width, 0);
+    EXPECT_EQ(failure.height, 48);
     EXPECT_FALSE(gl.isOpen());
     EXPECT_TRUE(gl.readRgba().empty());
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/matrix.h"
+#include "platform/export.h"
 #include "platform/offscreen_gl.h"
 #include "render/gl11/gl11_renderer.h"
 #include "render/main_frame.h"
@@ -53,8 +54,8 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
 // drawing's to the bit.
 TEST(StillSphere, KeptPictureMatchesTheSphereDrawnInFull) {
     OffscreenGl gl;
-    std::string error;
-    ASSERT_TRUE(gl.open(kSize, kSize, &error)) << error;
+    OffscreenFailure failure;
+    ASSERT_TRUE(gl.open(kSize, kSize, &failure)) << offscreenFailureText(failure, Language::german);
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     EXPECT_GT(stencilBits, 0) << "the off-screen context has no stencil buffer: only the way without it is tested";
