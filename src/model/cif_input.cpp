@@ -155,10 +155,11 @@ void nameOperationsSetting(const cif::Block& block, const char* tag, CifCrystal&
             crystal.notes.push_back(cifMessage(CifKind::operationsOfOtherGroup, {symbol, symbolItem, sg.hm}));
         return;
     }
-    // No table setting moved: the file's own name, for the console only.
+    // No table setting moved: the file's own name, for the console only; none when the file
+    // gives none (shown under the language's word for that).
     const std::optional<SpaceGroupChoice> named = symbol.empty() ? std::nullopt : spaceGroupFromSymbol(symbol);
     sg.number = named ? named->number : fileNumber(block);
-    sg.hm = symbol.empty() ? "(ohne Namen)" : symbol;
+    sg.hm = symbol;
     const std::string count = std::to_string(sg.operations.size());
     crystal.notes.push_back(symbol.empty() ? cifMessage(CifKind::unknownSetting, {tag, count})
                                            : cifMessage(CifKind::unknownSettingNamed, {tag, count, symbolItem}));

@@ -22,7 +22,9 @@ namespace weissenberg {
 // console can print it back unchanged.
 struct SpaceGroupChoice {
     int number = 0;    // International Tables number 1..230, or the value given (see above); 0 unknown
-    std::string hm;    // full Hermann-Mauguin symbol of the setting, e.g. "P 1 21/c 1", "R 3:H"
+    // Full Hermann-Mauguin symbol of the setting, e.g. "P 1 21/c 1", "R 3:H"; empty for a
+    // group known by its number only and for a setting known by its operations and no name.
+    std::string hm;
     std::string hall;  // Hall symbol of a table setting, e.g. "-P 2ybc"; empty for none
     // A setting known by its operations alone: every operation as a triplet ("-y,x-y,z+1/3"),
     // centring translations included; empty for a table setting.

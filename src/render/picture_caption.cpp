@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "render/frame.h"
+#include "session/model_texts.h"
 #include "session/user_texts.h"
 
 namespace weissenberg {
@@ -34,7 +35,8 @@ std::vector<std::string> captionLines(const Session& s, bool greek) {
                     ", c = " + number(c.c) + angstroem + ", " + letter("\u03b1", "alpha") + " = " + number(c.alpha) +
                     "\u00b0, " + letter("\u03b2", "beta") + " = " + number(c.beta) + "\u00b0, " +
                     letter("\u03b3", "gamma") + " = " + number(c.gamma) + "\u00b0");
-    const std::string group = c.group.hm.empty() ? "" : c.group.hm + " ";
+    const std::string name = spaceGroupName(c.group, s.language);
+    const std::string group = name.empty() ? "" : name + " ";
     lines.push_back(t.captionGroupPrefix + group + t.captionNumberPrefix + std::to_string(c.spaceGroup) + "),  " +
                     letter("\u03bb", "lambda") + " = " + number(2.0 / s.ewaldDiameter) + angstroem);
     const CrossingTable& table = s.log.crossings;

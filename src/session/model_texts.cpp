@@ -51,6 +51,11 @@ std::string fileFailureText(const FileFailure& failure, Language language) {
     return "";
 }
 
+std::string spaceGroupName(const SpaceGroupChoice& group, Language language) {
+    if (!group.hm.empty() || group.operations.empty()) return group.hm;
+    return userTexts(language).unnamedGroupName;
+}
+
 std::string cifMessageText(const CifMessage& message, Language language) {
     const UserTexts& t = userTexts(language);
     if (message.kind == CifMessageKind::parserMessage)

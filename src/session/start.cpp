@@ -29,15 +29,15 @@ StartedSession startSession(const StartRequest& request) {
     lines.push_back(values);
     lines.push_back(formatted(" Lambda: %f", request.lambda));
     lines.push_back("SPGN " + std::to_string(request.spaceGroup.number));
-    if (request.nameGroup)
-        lines.push_back((request.language == Language::english ? "Space group " : "Raumgruppe ") + request.spaceGroup.hm);
+    const SpaceGroupChoice& group = request.spaceGroup;
+    const std::string groupName = spaceGroupName(group, request.language);
+    if (request.nameGroup) lines.push_back(userTexts(request.language).groupLinePrefix + groupName);
     // How a file's setting was read: its own operations, an origin choice it left open.
     if (request.cif)
         for (const CifMessage& note : request.cif->notes) lines.push_back(cifMessageText(note, request.language));
-    const SpaceGroupChoice& group = request.spaceGroup;
     const std::string misfit = latticeMismatchLine(
         latticeSettingOf(group),
-        group.hm.empty() ? userTexts(request.language).groupNumberPrefix + std::to_string(group.number) : group.hm,
+        groupName.empty() ? userTexts(request.language).groupNumberPrefix + std::to_string(group.number) : groupName,
         request.cell, request.language);
     if (!misfit.empty()) lines.push_back(misfit);
 

@@ -109,6 +109,7 @@ inline constexpr const char* kUsageLineFormat = "Bitte mit '%s a b c alpha beta 
 inline constexpr const char* kInputErrorTitle = "Eingabefehler";
 inline constexpr const char* kMissingValuesLine = "Bitte die Werte a b c alpha beta gamma lambda angeben.";
 inline constexpr const char* kCifFileLineFormat = "CIF-Datei %s, Datenblock %s";
+inline constexpr const char* kGroupLinePrefix = "Raumgruppe ";  // then the group's name
 // The usage text of --help; every %s is the program's name as typed.
 inline constexpr const char* kUsageText =
     "Aufruf:\n"
@@ -253,6 +254,9 @@ inline constexpr const char* kLatticeDemandNames[] = {
     "kubisch: a = b = c, alpha = beta = gamma = 90 Grad",
 };
 inline constexpr const char* kGroupNumberPrefix = "Nr. ";
+// The name shown for a file's setting that is known by its operations alone, the file naming it
+// nowhere.
+inline constexpr const char* kUnnamedGroupName = "(ohne Namen)";
 
 // The headless export's console lines: a failure (the prefix, then why), what is done (printf's
 // format with the directory, the degrees turned, the steps, the layer and the worksheet note),
@@ -442,6 +446,7 @@ struct UserTexts {
     const char* inputErrorTitle;
     const char* missingValuesLine;  // the page's start without all seven values
     const char* cifFileLineFormat;  // printf's format with the file and the block
+    const char* groupLinePrefix;
     const char* rangeCutFormat;
     const char* hiddenPointsFormat;
     const char* drawnCutFormat;
@@ -496,6 +501,7 @@ struct UserTexts {
     const char* latticeMismatchFormat;
     const char* const* latticeDemandNames;  // nine, as kLatticeDemandNames
     const char* groupNumberPrefix;
+    const char* unnamedGroupName;
     const char* exportFailedPrefix;
     const char* exportBadTurn;
     const char* exportNoDirectoryFormat;

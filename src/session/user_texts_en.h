@@ -71,6 +71,7 @@ inline constexpr const char* kUsageLineFormat = "Please start with '%s a b c alp
 inline constexpr const char* kInputErrorTitle = "Input error";
 inline constexpr const char* kMissingValuesLine = "Please give the values a b c alpha beta gamma lambda.";
 inline constexpr const char* kCifFileLineFormat = "CIF file %s, data block %s";
+inline constexpr const char* kGroupLinePrefix = "Space group ";
 inline constexpr const char* kUsageText =
     "Usage:\n"
     "  %s a b c alpha beta gamma lambda [space group]\n"
@@ -188,6 +189,7 @@ inline constexpr const char* kLatticeDemandNames[] = {
     "cubic: a = b = c, alpha = beta = gamma = 90 degrees",
 };
 inline constexpr const char* kGroupNumberPrefix = "No. ";
+inline constexpr const char* kUnnamedGroupName = "(no name)";
 
 inline constexpr const char* kExportFailedPrefix = "Export failed: ";
 inline constexpr const char* kExportBadTurn = "the turn must be a number from 0 up.";

@@ -321,7 +321,8 @@ TEST(CifInput, NotesOnTheSetting) {
                      "x+1/3,y,z\n", 47, "P m m m",
          {"Die Symmetrieoperationen der Datei (_symmetry_equiv_pos_as_xyz) bilden keine Raumgruppe; die Raumgruppe "
           "kommt aus _symmetry_space_group_name_H-M."}},
-        {"unnamed", pmnm + "loop_\n_space_group_symop_operation_xyz\nx,y,z\ny,x,-z\n", 0, "(ohne Namen)",
+        // No name in the file: none in the model either (each language shows its own word).
+        {"unnamed", pmnm + "loop_\n_space_group_symop_operation_xyz\nx,y,z\ny,x,-z\n", 0, "",
          {"Raumgruppe aus den Symmetrieoperationen der Datei (_space_group_symop_operation_xyz): 2 Operationen in "
           "einer Aufstellung, die die Tabelle nicht kennt; die Datei nennt keinen Namen."}},
     };

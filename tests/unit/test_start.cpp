@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/picture_caption.h"
 #include "session/commands.h"
 #include "session/start.h"
 
@@ -199,9 +200,9 @@ TEST(Start, CrystalValuesReadBackAsTheSameCrystal) {
 }
 
 // A file's operations that no table setting has cannot be named by a value, whatever name the
-// file gave them: the values say so instead of naming another setting or "(ohne Namen)".
+// file gave them or none: the values say so instead of naming another setting or nothing.
 TEST(Start, OperationsOfNoTableSettingAreNotCarried) {
-    for (const char* name : {"(ohne Namen)", "P 4 2 2"}) {
+    for (const char* name : {"", "P 4 2 2"}) {
         SpaceGroupChoice group;
         group.hm = name;
         group.operations = {"x,y,z", "y,x,-z"};
@@ -210,4 +211,38 @@ TEST(Start, OperationsOfNoTableSettingAreNotCarried) {
         EXPECT_FALSE(values.groupCarried) << name;
         EXPECT_EQ(values.values.size(), 7u) << name;
     }
+}
+
+// A file's setting known by its operations alone, named nowhere in the file (only its number,
+// a tetragonal one, is given): the console's group line, the warning about the cell that does
+// not fit the lattice and the pictures' caption show it under the language's word for no name.
+TEST(Start, UnnamedSettingOfAFileShownUnderTheLanguagesWord) {
+    const std::string path = (std::filesystem::temp_directory_path() / "weissenberg_start_unnamed.cif").string();
+    std::ofstream(path) << "data_unnamed\n_cell_length_a 4\n_cell_length_b 5\n_cell_length_c 6\n_cell_angle_alpha 90\n"
+                           "_cell_angle_beta 90\n_cell_angle_gamma 90\n_space_group_IT_number 75\n"
+                           "loop_\n_space_group_symop_operation_xyz\nx,y,z\ny,x,-z\n";
+    struct Case {
+        const char* language;
+        const char* groupLine;
+        const char* misfitStart;
+        const char* captionStart;
+    };
+    const Case cases[] = {
+        {"de", "Raumgruppe (ohne Namen)", "Warnung: Die Zelle passt nicht zum Gitter der Raumgruppe (ohne Namen) (tetragonal",
+         "Raumgruppe (ohne Namen) (Nr. 75),"},
+        {"en", "Space group (no name)", "Warning: the cell does not fit the lattice of the space group (no name) (tetragonal",
+         "Space group (no name) (No. 75),"},
+    };
+    for (const Case& c : cases) {
+        const StartRequest request = readStartRequest({"--lang", c.language, "--cif", path, "1.5418"});
+        ASSERT_EQ(request.kind, StartRequest::Kind::run) << request.error;
+        const StartedSession started = startSession(request);
+        ASSERT_GE(started.console.size(), 6u) << c.language;
+        EXPECT_EQ(started.console[3], c.groupLine);
+        EXPECT_EQ(started.console[5].rfind(c.misfitStart, 0), 0u) << started.console[5];
+        const std::vector<std::string> caption = pictureCaption(started.session, "").lines;
+        ASSERT_EQ(caption.size(), 3u);
+        EXPECT_EQ(caption[1].rfind(c.captionStart, 0), 0u) << caption[1];
+    }
+    std::filesystem::remove(path);
 }
