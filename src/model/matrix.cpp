@@ -3,6 +3,7 @@
 #include "model/matrix.h"
 
 #include <cmath>
+#include <utility>
 
 namespace weissenberg {
 
@@ -91,6 +92,37 @@ Mat4 multiply(const Mat4& a, const Mat4& b) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k) sum += a[4 * k + i] * b[4 * j + k];
             r[4 * j + i] = sum;
+        }
+    return r;
+}
+
+// Gauss-Jordan elimination with the largest pivot of each column.
+std::optional<Mat4> inverted(const Mat4& m) {
+    double a[4][8];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            a[i][j] = m[4 * j + i];
+            a[i][j + 4] = i == j ? 1.0 : 0.0;
+        }
+    for (int col = 0; col < 4; ++col) {
+        int pivot = col;
+        for (int i = col + 1; i < 4; ++i)
+            if (std::fabs(a[i][col]) > std::fabs(a[pivot][col])) pivot = i;
+        if (!(std::fabs(a[pivot][col]) > 0.0) || !std::isfinite(a[pivot][col])) return std::nullopt;
+        for (int j = 0; j < 8; ++j) std::swap(a[col][j], a[pivot][j]);
+        const double p = a[col][col];
+        for (int j = 0; j < 8; ++j) a[col][j] /= p;
+        for (int i = 0; i < 4; ++i) {
+            if (i == col) continue;
+            const double f = a[i][col];
+            for (int j = 0; j < 8; ++j) a[i][j] -= f * a[col][j];
+        }
+    }
+    Mat4 r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            r[4 * j + i] = a[i][j + 4];
+            if (!std::isfinite(r[4 * j + i])) return std::nullopt;
         }
     return r;
 }

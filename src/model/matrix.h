@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "model/vec3.h"
 
@@ -39,5 +40,7 @@ Vec3 turnVectorBack(const Mat4& m, const Vec3& v);
 Mat4 translationMatrix(const Vec3& t);
 // a * b.
 Mat4 multiply(const Mat4& a, const Mat4& b);
+// The inverse of m; none where m is singular or not finite.
+std::optional<Mat4> inverted(const Mat4& m);
 
 }  // namespace weissenberg

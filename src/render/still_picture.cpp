@@ -160,6 +160,7 @@ StillOutline stillOutline(const Frame& frame, const DrawItem& item) {
     if (!item.stillSurface || item.stillSurface->positions.size() < 3) return o;
     const std::vector<float>& v = item.stillSurface->positions;
     const double radius = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+    o.radius = radius;
     const Mat4& p = frame.projection;
     const Mat4& m = item.modelview;
     // The modelview turns and scales the surface too: its scale is that of its first column.

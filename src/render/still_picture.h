@@ -104,6 +104,7 @@ struct StillOutline {
     bool known = false;
     double x = 0.0, y = 0.0;
     double radiusX = 0.0, radiusY = 0.0;
+    double radius = 0.0;  // the surface's own, about the object origin
 };
 StillOutline stillOutline(const Frame& frame, const DrawItem& item);
 

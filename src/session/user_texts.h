@@ -274,8 +274,8 @@ inline constexpr const char* kExportWrittenPrefix = "Geschrieben: ";
 inline constexpr const char* kOffscreenFailureFormats[] = {
     "",
     "Off-screen-OpenGL: ung\u00fcltige Bildgr\u00f6\u00dfe %s x %s",
-    "Off-screen-OpenGL: EGL kennt die Plattform ohne Bildschirm nicht (EGL_MESA_platform_surfaceless; Paket "
-    "libegl-mesa0)",
+    ("Off-screen-OpenGL: EGL kennt die Plattform ohne Bildschirm nicht (EGL_MESA_platform_surfaceless; Paket "
+     "libegl-mesa0)"),
     "Off-screen-OpenGL: eglGetPlatformDisplayEXT fehlt (EGL-Fehler %s)",
     "Off-screen-OpenGL: EGL l\u00e4sst sich nicht starten (EGL-Fehler %s)",
     "Off-screen-OpenGL: keine Pbuffer-Konfiguration mit RGBA8, Tiefenpuffer und OpenGL (EGL-Fehler %s)",

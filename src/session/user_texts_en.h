@@ -201,8 +201,8 @@ inline constexpr const char* kExportWrittenPrefix = "Written: ";
 inline constexpr const char* kOffscreenFailureFormats[] = {
     "",
     "Off-screen OpenGL: invalid picture size %s x %s",
-    "Off-screen OpenGL: EGL does not know the platform without a screen (EGL_MESA_platform_surfaceless; package "
-    "libegl-mesa0)",
+    ("Off-screen OpenGL: EGL does not know the platform without a screen (EGL_MESA_platform_surfaceless; "
+     "package libegl-mesa0)"),
     "Off-screen OpenGL: eglGetPlatformDisplayEXT is missing (EGL error %s)",
     "Off-screen OpenGL: EGL cannot be started (EGL error %s)",
     "Off-screen OpenGL: no pbuffer configuration with RGBA8, depth buffer and OpenGL (EGL error %s)",

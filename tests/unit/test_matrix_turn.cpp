@@ -105,3 +105,23 @@ TEST(TurnMatrix, FourQuarterTurnsGiveTheStartBack) {
         expectNear(m, kGeneral, 1e-14);
     }
 }
+
+// The inverse undoes a camera's whole chain (orthographic box, turns, scale, translation) and
+// a general matrix; a singular or non-finite matrix has none.
+TEST(InvertedMatrix, UndoesTheMatrixAndRefusesASingularOne) {
+    Mat camera = multiply(orthoBox(2.5, 2.0, 40.0), translationMatrix({0.3, -0.2, -7.0}));
+    turnMatrix(camera, 33, 0, 1, 0);
+    scaleMatrix(camera, 1.7);
+    for (const Mat& m : {kGeneral, camera}) {
+        const std::optional<Mat> inverse = inverted(m);
+        ASSERT_TRUE(inverse.has_value());
+        expectNear(multiply(m, *inverse), kIdentityMatrix, 1e-12);
+        expectNear(multiply(*inverse, m), kIdentityMatrix, 1e-12);
+    }
+    Mat flat = kGeneral;
+    for (int j = 0; j < 4; ++j) flat[4 * j + 2] = 2 * flat[4 * j + 1];  // row 2 twice row 1
+    EXPECT_FALSE(inverted(flat).has_value());
+    Mat broken = kGeneral;
+    broken[5] = NAN;
+    EXPECT_FALSE(inverted(broken).has_value());
+}

@@ -492,6 +492,36 @@ try {
     for (let i = 0; i < quads.length; ++i) differing += quads[i] !== instances[i];
     assert.equal(differing, 0, 'instanced lines differ from the quads');
     await linesDrawn(0);
+    // The kept sphere picture (a software renderer's, while the camera stays) against the
+    // sphere drawn in full: the first picture after a camera key draws the lines, the same
+    // camera again after F4 twice lays the kept picture. They differ only on a few pixels of
+    // the scene under the sphere; and the layers give the same picture, but for a pixel here
+    // and there, whether they take the surface's depth from the sphere itself or its facets.
+    const mainPicture = async (keys) => {
+      for (const key of keys) await page.key(key);
+      await frames();
+      return (await page.screenshotElement('#main-view')).data;
+    };
+    const pixelsApart = (a, b, levels) => {
+      let n = 0;
+      for (let i = 0; i < a.length; i += 4)
+        n += Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > levels;
+      return n;
+    };
+    const full = await mainPicture(['s']);
+    const keptPictures = [await mainPicture(['F4', 'F4'])];
+    await page.evaluate('Module._wbStillDepth(1)');
+    keptPictures.push(await mainPicture([]));
+    await page.evaluate('Module._wbStillDepth(0)');
+    for (const [i, kept] of keptPictures.entries()) {
+      const visibly = pixelsApart(full, kept, 3);
+      assert.ok(visibly < 200, `kept sphere picture (depth ${i ? 'from the facets' : 'from the sphere'}): ${visibly} pixels differ visibly from the lines`);
+    }
+    const byDepth = pixelsApart(keptPictures[0], keptPictures[1], 0);
+    assert.ok(byDepth < 50, `the sphere's own depth and its facets' give kept pictures that differ in ${byDepth} pixels`);
+    console.log(`kept sphere picture: ${pixelsApart(full, keptPictures[0], 0)} pixels differ from the lines, ` +
+      `${pixelsApart(full, keptPictures[0], 3)} visibly; ${byDepth} between the sphere's depth and the facets'`);
+    await mainPicture(['w']);   // the camera back
 
     const view = await page.box('#main-view');
     await page.click(view.x + 100, view.y + 100, { button: 'right' });

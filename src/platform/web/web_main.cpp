@@ -378,6 +378,16 @@ EMSCRIPTEN_KEEPALIVE void wbLineInstances(int mode) {
     requestRedraw(host, &main, PendingRedraw::full);
 }
 
+// Where the main view's kept sphere picture takes the sphere's depth from from now on (0: the
+// sphere itself where the context can, 1: the surface's facets), redrawn in full; the page
+// test compares the two.
+EMSCRIPTEN_KEEPALIVE void wbStillDepth(int mode) {
+    using Mode = WebGlRenderer::StillDepth;
+    CanvasView& main = view(ViewKind::main);
+    main.renderer.setStillDepth(mode == 1 ? Mode::facets : Mode::automatic);
+    requestRedraw(host, &main, PendingRedraw::full);
+}
+
 // Time per spin step in milliseconds: `steps` steps of the spin, each with its main picture
 // (scan, log, draw) and the films that follow, finished on the GPU. The sphere is
 // shown or hidden for the run; every other value of the session stays as it was.

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -195,10 +197,79 @@ uniform vec2 size;
 void main() { gl_FragColor = texture2D(layer, gl_FragCoord.xy / size); }
 )";
 
+// The kept layers laid through the still surface's depth worked out at each pixel from the
+// sphere itself rather than from its facets. Under an orthographic view (a picture that is
+// an affine image of the object space, `toObject` its inverse) a pixel's ray is
+// closest + s along, s the picture depth -1..1, with `along` = toObject's third column; the
+// ray's point nearest to the object origin and its depth there are affine in the picture
+// place, so the vertices work them out and the fan interpolates them exactly; each fragment
+// then takes the depth where its ray meets the sphere of `radius` (square `radius2`) at its
+// far (side +1) or near (side -1) point. Where the ray passes just outside the sphere (the
+// lines' fringe past the outline), the nearest point stands in. A fan over the outline then
+// does what the surface's many small triangles did, and a software rasteriser pays per
+// triangle. The same sources serve WebGL 1 with EXT_frag_depth and WebGL 2 (the `#define`s).
+const char* const kStillDepthVertexBody = R"(
+uniform mat4 toObject;
+IN vec4 position;
+OUT vec3 closest;
+OUT float closestDepth;
+void main() {
+    vec3 start = (toObject * vec4(position.xy, 0.0, 1.0)).xyz;
+    vec3 along = toObject[2].xyz;
+    closestDepth = -dot(start, along) / dot(along, along);
+    closest = start + closestDepth * along;
+    gl_Position = vec4(position.xy, 0.0, 1.0);
+}
+)";
+const char* const kStillDepthFragmentBody = R"(
+uniform sampler2D layer;
+uniform vec2 size;
+uniform float radius2;
+uniform float alongLength2;
+uniform float side;
+IN vec3 closest;
+IN float closestDepth;
+void main() {
+    float reach = sqrt(max(radius2 - dot(closest, closest), 0.0) / alongLength2);
+    FRAG_DEPTH = clamp(0.5 * (closestDepth + side * reach) + 0.5, 0.0, 1.0);
+    FRAG_COLOUR = TEXTURE(layer, gl_FragCoord.xy / size);
+}
+)";
+const char* const kStillDepthVertexHead = R"(
+#define IN attribute
+#define OUT varying
+)";
+const char* const kStillDepthFragmentHead = R"(
+#extension GL_EXT_frag_depth : enable
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#define IN varying
+#define FRAG_DEPTH gl_FragDepthEXT
+#define FRAG_COLOUR gl_FragColor
+#define TEXTURE texture2D
+)";
+// WebGL 2's shading language: `#version` must open the source.
+const char* const kStillDepthVertexHead3 = R"(#version 300 es
+#define IN in
+#define OUT out
+)";
+const char* const kStillDepthFragmentHead3 = R"(#version 300 es
+precision highp float;
+out vec4 colour;
+#define IN in
+#define FRAG_DEPTH gl_FragDepth
+#define FRAG_COLOUR colour
+#define TEXTURE texture
+)";
+
 // The ring round a kept sphere's outline: segments, and its reach inside and outside in
 // pixels (the surface's facets stay within a pixel of the outline, the lines' fringe within
 // two past it).
 constexpr int kOutlineSegments = 180;
+constexpr int kDiscCorners = 16;
 constexpr double kOutlineReach = 4.0;
 
 #ifdef __EMSCRIPTEN__
@@ -212,6 +283,15 @@ EM_JS(void, webglRendererName, (char* out, int size), {
         name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
     }
     stringToUTF8(name, out, size);
+});
+
+// Whether a fragment can set its depth: 2 in WebGL 2, 1 in WebGL 1 with EXT_frag_depth
+// (enabled here), else 0.
+EM_JS(int, webglFragmentDepth, (), {
+    const gl = typeof GLctx !== 'undefined' ? GLctx : null;
+    if (!gl) return 0;
+    if (typeof WebGL2RenderingContext !== 'undefined' && gl instanceof WebGL2RenderingContext) return 2;
+    return gl.getExtension('EXT_frag_depth') ? 1 : 0;
 });
 
 // Whether the context draws instances: WebGL 2 does, WebGL 1 with ANGLE_instanced_arrays
@@ -379,6 +459,9 @@ void WebGlRenderer::setUp() {
     stillLoc_.layer = glGetUniformLocation(stillProgram_, "layer");
     stillLoc_.size = glGetUniformLocation(stillProgram_, "size");
 #ifdef __EMSCRIPTEN__
+    setUpStillDepth(webglFragmentDepth());
+#endif
+#ifdef __EMSCRIPTEN__
     char name[256] = {0};
     webglRendererName(name, sizeof name);
     softwareRenderer_ = softwareRendererName(name);
@@ -393,6 +476,29 @@ void WebGlRenderer::setUp() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ready_ = true;
+}
+
+// The program that lays the kept layers through the sphere's own depth, where the context
+// lets a fragment set its depth (`version` 1 or 2); none where it cannot or the program does
+// not link, and then the surface's facets give the depth.
+void WebGlRenderer::setUpStillDepth(int version) {
+    if (version != 1 && version != 2) return;
+    const bool two = version == 2;
+    const std::string vertex = std::string(two ? kStillDepthVertexHead3 : kStillDepthVertexHead) + kStillDepthVertexBody;
+    const std::string fragment =
+        std::string(two ? kStillDepthFragmentHead3 : kStillDepthFragmentHead) + kStillDepthFragmentBody;
+    const GLuint program = link(vertex, fragment, {{kPosition, "position"}});
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        return;
+    }
+    stillDepthProgram_ = program;
+    for (auto [at, name] : {std::pair{&stillDepthLoc_.layer, "layer"}, {&stillDepthLoc_.size, "size"},
+                            {&stillDepthLoc_.toObject, "toObject"}, {&stillDepthLoc_.radius2, "radius2"},
+                            {&stillDepthLoc_.alongLength2, "alongLength2"}, {&stillDepthLoc_.side, "side"}})
+        *at = glGetUniformLocation(program, name);
 }
 
 // A chunk of segments' corners and triangles, made when a smooth line is first drawn.
@@ -607,15 +713,17 @@ void WebGlRenderer::measureBlend() {
         for (size_t x = 0; x < 256; ++x) blend_.product[x * 256 + y] = read[4 * (256 * y + x)];
 }
 
-// The kept layers over the scene: `behind` through the surface's far faces and `front`
-// through its near faces, each where the scene lies behind the surface (depth test, no depth
+// The kept layers over the scene: `behind` through the surface's far half and `front`
+// through its near half, each where the scene lies behind the surface (depth test, no depth
 // written), blended as colour + alpha x beneath; and the whole item over white (`over`)
 // wherever the scene left the clear colour. Over the clear colour the two layers give `over`
 // to the bit, so with a stencil buffer `over` is copied as it is onto every pixel the scene
 // did not mark, and the layers are blended only where it did: one plain pass over the
 // sphere's disc instead of two blended ones. Without a stencil buffer the layers go over the
 // whole disc and `over` into a ring round the outline where the depth is still the clear
-// value (past the facets only the lines' fringe lies).
+// value (past the surface only the lines' fringe lies). The surface's depth at a pixel comes
+// from the sphere itself where the context can (a fan over the disc, kStillDepthBody), else
+// from its facets (front and back faces of the surface's triangles).
 void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item, bool stencil) {
     glUseProgram(stillProgram_);
     glDisableVertexAttribArray(kNormal);
@@ -627,11 +735,14 @@ void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item, 
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
     float matrix[16];
-    // `over` through picture coordinates at the far plane: the disc widened by the reach (a
-    // fan, `stencil`) or the ring about the outline (a strip), or the whole canvas where the
-    // outline is not known.
+    toFloats(identityMatrix(), matrix);
+    glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
+    glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
+    // Picture coordinates at the far plane: the disc widened by the reach (a fan) or the ring
+    // about the outline (a strip), or the whole canvas where the outline is not known; into
+    // the stream buffer, bound to the position slot.
     const StillOutline outline = stillOutline(frame, item);
-    const auto drawOver = [&](bool disc) {
+    const auto outlineCorners = [&](bool disc) {
         std::vector<float> corners;
         const auto put = [&corners](double x, double y) {
             corners.push_back(static_cast<float>(x));
@@ -647,56 +758,93 @@ void WebGlRenderer::drawStillPictures(const Frame& frame, const DrawItem& item, 
         if (!outline.known) {
             corners = {-1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1};
         } else if (disc) {
+            // A polygon about the widened outline: few triangles, as a rasteriser pays per
+            // triangle, and nothing of the disc left out.
             primitive = GL_TRIANGLE_FAN;
-            put(outline.x, outline.y);
-            for (int i = 0; i <= kOutlineSegments; ++i) outlinePoint(i, kOutlineReach);
+            const double out = 1.0 / std::cos(kPi / kDiscCorners);
+            for (int i = 0; i < kDiscCorners; ++i) {
+                const double angle = 2 * kPi * i / kDiscCorners;
+                put(outline.x + (outline.radiusX + kOutlineReach * 2 / frame.width) * out * std::cos(angle),
+                    outline.y + (outline.radiusY + kOutlineReach * 2 / frame.height) * out * std::sin(angle));
+            }
         } else {
             for (int i = 0; i <= kOutlineSegments; ++i) {
                 outlinePoint(i, -kOutlineReach);
                 outlinePoint(i, kOutlineReach);
             }
         }
-        toFloats(identityMatrix(), matrix);
-        glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
-        glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
         upload(stream_.position, corners, GL_STREAM_DRAW);
         glEnableVertexAttribArray(kPosition);
         glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glDisable(GL_BLEND);
-        glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
-        glDrawArrays(primitive, 0, static_cast<GLsizei>(corners.size() / 3));
+        return std::pair{primitive, static_cast<GLsizei>(corners.size() / 3)};
     };
+    // The sphere's own depth needs an orthographic view: the picture an affine image of the
+    // object space.
+    const Mat4 toClip = multiply(frame.projection, item.modelview);
+    const bool affine = toClip[3] == 0.0 && toClip[7] == 0.0 && toClip[11] == 0.0 && toClip[15] == 1.0;
+    const std::optional<Mat4> toObject = affine ? inverted(toClip) : std::nullopt;
+    const double alongLength2 =
+        toObject ? (*toObject)[8] * (*toObject)[8] + (*toObject)[9] * (*toObject)[9] + (*toObject)[10] * (*toObject)[10] : 0.0;
+    const bool sphereDepth = stillDepthProgram_ != 0 && stillDepth_ == StillDepth::automatic && outline.known &&
+                             outline.radius > 0.0 && alongLength2 > 0.0 && std::isfinite(alongLength2);
+    GLenum discPrimitive = GL_TRIANGLE_FAN;
+    GLsizei discCorners = 0;
+    if (stencil || sphereDepth) std::tie(discPrimitive, discCorners) = outlineCorners(true);
     if (stencil) {
         glStencilFunc(GL_EQUAL, 0, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         glDisable(GL_DEPTH_TEST);
-        drawOver(true);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+        glDrawArrays(discPrimitive, 0, discCorners);
         setCapability(GL_DEPTH_TEST, frame.depthTest);
         glStencilFunc(GL_EQUAL, 1, 0xFF);
     }
 
-    toFloats(frame.projection, matrix);
-    glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
-    toFloats(item.modelview, matrix);
-    glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_SRC_ALPHA);
-    glEnable(GL_CULL_FACE);
-    const Geometry& surface = *item.stillSurface;
-    bindGeometry(surface);
-    glCullFace(GL_FRONT);  // the far half
-    glBindTexture(GL_TEXTURE_2D, stillTextures_[0]);
-    glDrawArrays(GL_TRIANGLES, 0, surface.count);
-    glCullFace(GL_BACK);  // the near half
-    glBindTexture(GL_TEXTURE_2D, stillTextures_[1]);
-    glDrawArrays(GL_TRIANGLES, 0, surface.count);
-    glDisable(GL_CULL_FACE);
-    glDisableVertexAttribArray(kNormal);
-    glDisableVertexAttribArray(kColour);
+    if (sphereDepth) {
+        glUseProgram(stillDepthProgram_);
+        glUniform2f(stillDepthLoc_.size, static_cast<float>(frame.width), static_cast<float>(frame.height));
+        glUniform1i(stillDepthLoc_.layer, 0);
+        toFloats(*toObject, matrix);
+        glUniformMatrix4fv(stillDepthLoc_.toObject, 1, GL_FALSE, matrix);
+        glUniform1f(stillDepthLoc_.radius2, static_cast<float>(outline.radius * outline.radius));
+        glUniform1f(stillDepthLoc_.alongLength2, static_cast<float>(alongLength2));
+        for (int half = 0; half < 2; ++half) {
+            glUniform1f(stillDepthLoc_.side, half == 0 ? 1.0f : -1.0f);  // the far half first
+            glBindTexture(GL_TEXTURE_2D, stillTextures_[half]);
+            glDrawArrays(discPrimitive, 0, discCorners);
+        }
+        glUseProgram(stillProgram_);
+    } else {
+        toFloats(frame.projection, matrix);
+        glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
+        toFloats(item.modelview, matrix);
+        glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
+        glEnable(GL_CULL_FACE);
+        const Geometry& surface = *item.stillSurface;
+        bindGeometry(surface);
+        glCullFace(GL_FRONT);  // the far half
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[0]);
+        glDrawArrays(GL_TRIANGLES, 0, surface.count);
+        glCullFace(GL_BACK);  // the near half
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[1]);
+        glDrawArrays(GL_TRIANGLES, 0, surface.count);
+        glDisable(GL_CULL_FACE);
+        glDisableVertexAttribArray(kNormal);
+        glDisableVertexAttribArray(kColour);
+        toFloats(identityMatrix(), matrix);
+        glUniformMatrix4fv(stillLoc_.projection, 1, GL_FALSE, matrix);
+        glUniformMatrix4fv(stillLoc_.modelview, 1, GL_FALSE, matrix);
+    }
 
     if (!stencil) {
         glDepthFunc(GL_LEQUAL);  // drawn only where the depth is still the clear value
-        drawOver(false);
+        const auto [primitive, corners] = outlineCorners(false);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, stillTextures_[2]);
+        glDrawArrays(primitive, 0, corners);
     }
 
     glBindTexture(GL_TEXTURE_2D, 0);

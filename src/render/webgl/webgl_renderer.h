@@ -44,6 +44,11 @@ public:
     enum class StillPictures { automatic, always, never };
     void setStillPictures(StillPictures mode) { stillMode_ = mode; }
     StillStep lastStillStep() const { return lastStillStep_; }
+    // Where the kept layers take the still surface's depth at a pixel from: the sphere itself
+    // where the context lets a fragment set its depth (WebGL 2, or WebGL 1 with
+    // EXT_frag_depth), else the surface's facets; `facets` always takes the facets.
+    enum class StillDepth { automatic, facets };
+    void setStillDepth(StillDepth mode) { stillDepth_ = mode; }
     // Whether the kept picture may use the canvas's stencil buffer (where it has one; the way
     // without it gives the same colours, slower).
     void allowStencil(bool allowed) { stencilAllowed_ = allowed; }
@@ -103,6 +108,7 @@ private:
     void measureBlend();
     void drawStillPictures(const Frame& frame, const DrawItem& item, bool stencil);
     void uploadPicture(unsigned texture, int width, int height, const unsigned char* rgba);
+    void setUpStillDepth(int version);
 
     bool ready_ = false;
     unsigned program_ = 0;
@@ -129,8 +135,6 @@ private:
     unsigned chunkCorners_ = 0, chunkTriangles_ = 0;
     // The still item's kept layers (behind, front, the whole over white), one texture each of
     // the canvas's size, and the program that lays them pixel for pixel.
-    // Off until a kept picture gives back the same pixels as the lines: today it differs by a
-    // level or two on some pixels, so a picture would not come back bit for bit after a switch.
     StillPictures stillMode_ = StillPictures::automatic;
     bool softwareRenderer_ = false;
     bool stencil_ = false;  // the canvas has a stencil buffer: the scene marks its pixels in it
@@ -142,6 +146,11 @@ private:
     struct {
         int modelview = -1, projection = -1, layer = -1, size = -1;
     } stillLoc_;
+    StillDepth stillDepth_ = StillDepth::automatic;
+    unsigned stillDepthProgram_ = 0;  // the layers through the sphere's own depth; 0: none
+    struct {
+        int layer = -1, size = -1, toObject = -1, radius2 = -1, alongLength2 = -1, side = -1;
+    } stillDepthLoc_;
     BlendTable blend_;  // this GL's layer blend, measured at the first build
 };
 
