@@ -2,9 +2,9 @@
 # Installs the Debian packages that building, running and testing need, when missing.
 # Uses sudo when not run as root.
 set -euo pipefail
-packages=(build-essential cmake pkg-config freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev
+packages=(build-essential cmake pkg-config freeglut3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev libxtst-dev
           libgtest-dev libgmock-dev libbenchmark-dev gemmi-dev tao-pegtl-dev libstb-dev
-          xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri
+          xvfb xauth xdotool x11-utils libgl1-mesa-dri
           libegl-dev libegl-mesa0 clang libclang-rt-dev fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do

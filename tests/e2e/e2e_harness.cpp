@@ -1,4 +1,5 @@
-// End-to-end harness: process control, stdout collection, xdotool and screenshots.
+// End-to-end harness: process control, stdout collection, X input through XTest, window
+// lookup and screenshots through Xlib.
 #include "e2e/e2e_harness.h"
 
 #include <gtest/gtest.h>
@@ -13,22 +14,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <cstring>
 #include <sstream>
 #include <thread>
+
+// After gtest: Xlib defines macros (None, Bool, Status) that collide with gtest's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
 int counter = 0;
 }  // namespace
 
@@ -140,57 +140,223 @@ std::string stderrText(const RunningProgram& p) {
     return s.str();
 }
 
+// ---- the X server: one connection, opened at first use ------------------------------------
+
+namespace {
+
+// A window may go away between two requests about it: the request fails (the caller sees
+// its status), the test goes on.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+Display* xDisplay() {
+    static Display* const display = [] {
+        Display* d = XOpenDisplay(nullptr);
+        if (d == nullptr) {
+            ADD_FAILURE() << "cannot open the X display \"" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+                          << "\"";
+            return d;
+        }
+        // The programs the tests start must not inherit the connection.
+        fcntl(ConnectionNumber(d), F_SETFD, FD_CLOEXEC);
+        XSetErrorHandler(ignoreXError);
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (!XTestQueryExtension(d, &event, &error, &major, &minor))
+            ADD_FAILURE() << "the X server has no XTest extension";
+        return d;
+    }();
+    return display;
+}
+
+// Polls `done` every `ms` milliseconds until it holds or `seconds` pass.
+bool waitUntil(const std::function<bool()>& done, double seconds, int ms = 10) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (done()) return true;
+        if (secondsSince(start) >= seconds) return false;
+        sleepMs(ms);
+    }
+}
+
+// A text property of 8-bit characters, "" when the window has none (or is gone).
+std::string textProperty(Display* d, Window w, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(d, w, property, 0, 4096, False, AnyPropertyType, &type, &format, &items, &after, &data) ==
+            Success &&
+        data != nullptr && format == 8)
+        text.assign(reinterpret_cast<const char*>(data), items);
+    if (data != nullptr) XFree(data);
+    return text;
+}
+
+// The title a window manager shows: _NET_WM_NAME, else WM_NAME.
+std::string windowTitle(Display* d, Window w) {
+    static const Atom netWmName = XInternAtom(d, "_NET_WM_NAME", False);
+    std::string title = textProperty(d, w, netWmName);
+    return title.empty() ? textProperty(d, w, XA_WM_NAME) : title;
+}
+
+bool viewable(Display* d, Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable;
+}
+
+// The children of `parent` that match, then their children's, and so on down.
+void collectWindows(Display* d, Window parent, const std::function<bool(const std::string&)>& matches,
+                    bool onlyViewable, std::vector<unsigned long>& found) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(d, parent, &root, &up, &children, &count) == 0) return;
+    const std::vector<Window> kids(children, children + count);
+    if (children != nullptr) XFree(children);
+    for (Window w : kids)
+        if (matches(windowTitle(d, w)) && (!onlyViewable || viewable(d, w))) found.push_back(w);
+    for (Window w : kids) collectWindows(d, w, matches, onlyViewable, found);
+}
+
+// Where a window's top left corner is on the screen, as a window manager would place it:
+// its own position when it is a child of the root, else translated.
+bool windowOrigin(Display* d, Window w, XWindowAttributes& a, int& x, int& y) {
+    if (XGetWindowAttributes(d, w, &a) == 0) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == a.root) {
+        x = a.x;
+        y = a.y;
+        return true;
+    }
+    Window child = 0;
+    return XTranslateCoordinates(d, w, a.root, 0, 0, &x, &y, &child) != 0;
+}
+
+// One key of pressKeys: its key code, and whether this keymap types it with Shift.
+struct KeyStroke {
+    KeyCode code = 0;
+    bool shift = false;
+};
+
+bool strokeFor(Display* d, const std::string& name, KeyStroke& stroke) {
+    // The modifiers' short names, as X key names.
+    static const std::pair<const char*, const char*> kAliases[] = {
+        {"shift", "Shift_L"}, {"ctrl", "Control_L"}, {"control", "Control_L"}, {"alt", "Alt_L"},
+        {"meta", "Meta_L"},   {"super", "Super_L"}};
+    std::string keysymName = name;
+    for (const auto& alias : kAliases)
+        if (name == alias.first) keysymName = alias.second;
+    const KeySym sym = XStringToKeysym(keysymName.c_str());
+    if (sym == NoSymbol) return false;
+    stroke.code = XKeysymToKeycode(d, sym);
+    if (stroke.code == 0) return false;
+    int perCode = 0;
+    KeySym* syms = XGetKeyboardMapping(d, stroke.code, 1, &perCode);
+    stroke.shift = syms != nullptr && syms[0] != sym && perCode > 1 && syms[1] == sym;
+    if (syms != nullptr) XFree(syms);
+    return true;
+}
+
+// The 8-bit value of one channel of a TrueColor pixel.
+int channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / top);
+}
+
+}  // namespace
+
+std::vector<unsigned long> findWindows(const std::function<bool(const std::string&)>& matches, bool onlyViewable) {
+    std::vector<unsigned long> found;
+    Display* d = xDisplay();
+    if (d == nullptr) return found;
+    for (int screen = 0; screen < ScreenCount(d); ++screen)
+        collectWindows(d, RootWindow(d, screen), matches, onlyViewable, found);
+    return found;
+}
+
 unsigned long findWindow(const std::string& title) {
-    const std::string out = shell("xdotool search --onlyvisible --name " + quote("^" + title + "$") + " 2>/dev/null");
-    std::istringstream in(out);
-    unsigned long id = 0;
-    in >> id;
-    return id;
+    const std::vector<unsigned long> found =
+        findWindows([&](const std::string& t) { return t == title; }, /*onlyViewable=*/true);
+    return found.empty() ? 0 : found.front();
 }
 
 unsigned long waitForWindow(const std::string& title, double seconds) {
-    const auto start = std::chrono::steady_clock::now();
-    while (secondsSince(start) < seconds) {
-        if (unsigned long id = findWindow(title)) return id;
-        sleepMs(50);
-    }
-    return 0;
+    unsigned long id = 0;
+    waitUntil([&] { return (id = findWindow(title)) != 0; }, seconds, 20);
+    return id;
 }
 
 bool waitForNoWindow(const std::string& title, double seconds) {
-    const auto start = std::chrono::steady_clock::now();
-    while (secondsSince(start) < seconds) {
-        if (findWindow(title) == 0) return true;
-        sleepMs(50);
-    }
-    return false;
+    return waitUntil([&] { return findWindow(title) == 0; }, seconds, 20);
 }
 
-void pressKeys(unsigned long window, const std::string& keys) {
-    shell("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 30 " + keys + " 2>/dev/null");
+void pressKeys(unsigned long window, const std::string& keys, int delayMs) {
+    Display* d = xDisplay();
+    if (d == nullptr) return;
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    const bool focused = waitUntil(
+        [&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(d, &focus, &revert);
+            return focus == window;
+        },
+        5);
+    if (!focused) std::fprintf(stderr, "pressKeys: window %lu did not take the keyboard\n", window);
+    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+    std::istringstream in(keys);
+    for (std::string key; in >> key;) {
+        // "shift+a": the modifiers, then the key.
+        std::vector<KeyStroke> strokes;
+        size_t from = 0;
+        for (;;) {
+            const size_t plus = key.find('+', from + 1);  // a lone "+" is the key itself
+            const std::string part = key.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+            KeyStroke stroke;
+            if (!strokeFor(d, part, stroke)) {
+                ADD_FAILURE() << "no key \"" << part << "\" on this keyboard";
+                return;
+            }
+            strokes.push_back(stroke);
+            if (plus == std::string::npos) break;
+            from = plus + 1;
+        }
+        for (const KeyStroke& s : strokes) {
+            if (s.shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+            XTestFakeKeyEvent(d, s.code, True, CurrentTime);
+        }
+        XSync(d, False);
+        sleepMs(delayMs / 2);
+        for (auto s = strokes.rbegin(); s != strokes.rend(); ++s) {
+            XTestFakeKeyEvent(d, s->code, False, CurrentTime);
+            if (s->shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+        }
+        XSync(d, False);
+        sleepMs(delayMs - delayMs / 2);
+    }
 }
 
 Geometry windowGeometry(unsigned long window) {
     Geometry g;
-    const std::string out = shell("xdotool getwindowgeometry --shell " + std::to_string(window) + " 2>/dev/null");
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X") g.x = value;
-        else if (key == "Y") g.y = value;
-        else if (key == "WIDTH") g.width = value;
-        else if (key == "HEIGHT") g.height = value;
-    }
+    Display* d = xDisplay();
+    XWindowAttributes a;
+    if (d == nullptr || !windowOrigin(d, window, a, g.x, g.y)) return {};
+    g.width = a.width;
+    g.height = a.height;
     return g;
 }
 
 Geometry displayGeometry() {
     Geometry g;
-    std::istringstream(shell("xdotool getdisplaygeometry 2>/dev/null")) >> g.width >> g.height;
+    if (Display* d = xDisplay()) {
+        g.width = DisplayWidth(d, DefaultScreen(d));
+        g.height = DisplayHeight(d, DefaultScreen(d));
+    }
     return g;
 }
 
@@ -198,15 +364,98 @@ int menuRowY(const Geometry& menu, int row) {
     return static_cast<int>(2 + (menu.height - 4) / static_cast<double>(kMenuRows) * (row + 0.5));
 }
 
-void mouseMove(unsigned long window, int x, int y) {
-    shell("xdotool mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-          std::to_string(y) + " 2>/dev/null");
+void mouseMove(unsigned long window, int x, int y, bool wait) {
+    Display* d = xDisplay();
+    XWindowAttributes a;
+    if (d == nullptr || XGetWindowAttributes(d, window, &a) == 0) return;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, window, a.root, x, y, &rootX, &rootY, &child);
+    const int screen = XScreenNumberOfScreen(a.screen);
+    XTestFakeMotionEvent(d, screen, rootX, rootY, CurrentTime);
+    XSync(d, False);
+    if (!wait) return;
+    // The server keeps the pointer on the screen.
+    const int wantX = std::clamp(rootX, 0, WidthOfScreen(a.screen) - 1);
+    const int wantY = std::clamp(rootY, 0, HeightOfScreen(a.screen) - 1);
+    waitUntil(
+        [&] {
+            Window root = 0, under = 0;
+            int px = 0, py = 0, wx = 0, wy = 0;
+            unsigned int buttons = 0;
+            XQueryPointer(d, a.root, &root, &under, &px, &py, &wx, &wy, &buttons);
+            return px == wantX && py == wantY;
+        },
+        2, 5);
 }
-void mouseDown(int button) { shell("xdotool mousedown " + std::to_string(button) + " 2>/dev/null"); }
-void mouseUp(int button) { shell("xdotool mouseup " + std::to_string(button) + " 2>/dev/null"); }
+
+void mouseDown(int button) {
+    if (Display* d = xDisplay()) {
+        XTestFakeButtonEvent(d, static_cast<unsigned>(button), True, CurrentTime);
+        XSync(d, False);
+    }
+}
+void mouseUp(int button) {
+    if (Display* d = xDisplay()) {
+        XTestFakeButtonEvent(d, static_cast<unsigned>(button), False, CurrentTime);
+        XSync(d, False);
+    }
+}
 void click(unsigned long window, int x, int y, int button) {
     mouseMove(window, x, y);
-    shell("xdotool click " + std::to_string(button) + " 2>/dev/null");
+    mouseDown(button);
+    sleepMs(12);
+    mouseUp(button);
+}
+
+void moveWindow(unsigned long window, int x, int y) {
+    Display* d = xDisplay();
+    if (d == nullptr) return;
+    XMoveWindow(d, window, x, y);
+    XSync(d, False);
+    waitUntil(
+        [&] {
+            const Geometry g = windowGeometry(window);
+            return g.width == 0 || (g.x == x && g.y == y);
+        },
+        2);
+}
+
+void resizeWindow(unsigned long window, int width, int height) {
+    Display* d = xDisplay();
+    if (d == nullptr) return;
+    XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(d, False);
+    waitUntil(
+        [&] {
+            const Geometry g = windowGeometry(window);
+            return g.width == 0 || (g.width == width && g.height == height);
+        },
+        2);
+}
+
+void mapWindow(unsigned long window) {
+    Display* d = xDisplay();
+    if (d == nullptr) return;
+    XMapWindow(d, window);
+    XSync(d, False);
+    waitUntil([&] { return viewable(d, window); }, 5);
+}
+
+bool closeAsWindowManager(unsigned long window) {
+    Display* d = xDisplay();
+    if (d == nullptr) return false;
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(d, window, False, NoEventMask, &event);
+    XSync(d, False);
+    return sent != 0;
 }
 
 void Screenshot::pixel(int x, int y, int& r, int& g, int& b) const {
@@ -228,21 +477,46 @@ int Screenshot::colouredPixels() const {
 
 Screenshot screenshot(unsigned long window) {
     Screenshot s;
-    const std::string ppm = shell("import -window " + std::to_string(window) + " -depth 8 ppm:- 2>/dev/null");
-    // binary PPM: "P6\n<w> <h>\n<max>\n" then the pixels
-    std::istringstream in(ppm);
-    std::string magic;
-    int w = 0, h = 0, maxv = 0;
-    in >> magic >> w >> h >> maxv;
-    if (magic != "P6" || w <= 0 || h <= 0 || maxv != 255) return s;
-    in.get();
-    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 3;
-    const size_t offset = static_cast<size_t>(in.tellg());
-    if (ppm.size() < offset + bytes) return s;
-    s.width = w;
-    s.height = h;
-    s.rgb.assign(ppm.begin() + static_cast<long>(offset), ppm.begin() + static_cast<long>(offset + bytes));
+    Display* d = xDisplay();
+    XWindowAttributes a;
+    int x = 0, y = 0;
+    if (d == nullptr || XGetWindowAttributes(d, window, &a) == 0 || a.map_state != IsViewable ||
+        a.visual->c_class != TrueColor)
+        return s;
+    Window child = 0;
+    XTranslateCoordinates(d, window, a.root, 0, 0, &x, &y, &child);
+    // The server reads only what is on the screen: the window's part there.
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    const int right = std::min(a.width, WidthOfScreen(a.screen) - x);
+    const int bottom = std::min(a.height, HeightOfScreen(a.screen) - y);
+    if (right <= left || bottom <= top) return s;
+    XImage* image = XGetImage(d, window, left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr) return s;
+    s.width = right - left;
+    s.height = bottom - top;
+    s.rgb.resize(static_cast<size_t>(s.width) * static_cast<size_t>(s.height) * 3);
+    size_t i = 0;
+    for (int row = 0; row < s.height; ++row)
+        for (int col = 0; col < s.width; ++col) {
+            const unsigned long pixel = XGetPixel(image, col, row);
+            s.rgb[i++] = static_cast<unsigned char>(channel(pixel, a.visual->red_mask));
+            s.rgb[i++] = static_cast<unsigned char>(channel(pixel, a.visual->green_mask));
+            s.rgb[i++] = static_cast<unsigned char>(channel(pixel, a.visual->blue_mask));
+        }
+    XDestroyImage(image);
     return s;
+}
+
+Screenshot screenshotWhen(unsigned long window, const std::function<bool(const Screenshot&)>& ready, double seconds) {
+    Screenshot shot;
+    waitUntil(
+        [&] {
+            shot = screenshot(window);
+            return ready(shot);
+        },
+        seconds, 50);
+    return shot;
 }
 
 void expectRefused(const std::vector<std::string>& args, const std::string& line, const std::string& named) {

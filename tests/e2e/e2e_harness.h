@@ -1,7 +1,9 @@
 // Harness of the end-to-end tests: the built program started as a user starts it, on the
-// virtual X server named by DISPLAY, driven by real X input events through xdotool.
+// virtual X server named by DISPLAY, driven by real X input events that the test sends
+// through the server's XTest extension over one connection of its own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,16 @@ unsigned long waitForWindow(const std::string& title, double seconds = 10);
 bool waitForNoWindow(const std::string& title, double seconds = 10);
 // Window id now (0 if none), no waiting.
 unsigned long findWindow(const std::string& title);
+// Every window whose title (_NET_WM_NAME, else WM_NAME) `matches` accepts, viewable ones
+// only unless `onlyViewable` is false; the window tree from the root, level by level.
+std::vector<unsigned long> findWindows(const std::function<bool(const std::string&)>& matches,
+                                       bool onlyViewable = true);
 
-// Focuses the window and presses the keys (xdotool key names, e.g. "Return", "shift+a").
-void pressKeys(unsigned long window, const std::string& keys);
+// Focuses the window (waits until it has the keyboard) and presses the keys, separated by
+// blanks: X key names ("Return", "F2", "Prior", "space", "L") joined by "+" to modifiers
+// ("shift+a", "ctrl+s"); a key typed with Shift on this keymap (upper-case letters) gets
+// Shift. Each key takes `delayMs`: half after pressing, half after releasing.
+void pressKeys(unsigned long window, const std::string& keys, int delayMs = 30);
 
 // Window geometry in root coordinates.
 struct Geometry {
@@ -63,11 +72,23 @@ constexpr int kMenuRows = 23;
 // rows inside a 2-pixel border.
 int menuRowY(const Geometry& menu, int row);
 
-// Real mouse actions at window-relative positions.
-void mouseMove(unsigned long window, int x, int y);
+// Real mouse actions at window-relative positions. A move waits until the pointer is
+// there unless `wait` is false (the server still handles the move before any later button).
+void mouseMove(unsigned long window, int x, int y, bool wait = true);
 void mouseDown(int button);
 void mouseUp(int button);
 void click(unsigned long window, int x, int y, int button);
+
+// Moves the window's top left corner to (x, y) on the screen, resizes it, or maps it; each
+// waits (bounded) until the server shows the change.
+void moveWindow(unsigned long window, int x, int y);
+void resizeWindow(unsigned long window, int width, int height);
+void mapWindow(unsigned long window);
+
+// Sends the window manager's close request (WM_DELETE_WINDOW) to the window, as a window
+// manager does when the user closes it; the test's X server has none. False when it could
+// not be sent.
+bool closeAsWindowManager(unsigned long window);
 
 // Screenshot of one window as RGB rows, top row first.
 struct Screenshot {
@@ -78,7 +99,11 @@ struct Screenshot {
     // Pixels that are neither white, black nor grey (any channel differs from another by > 40).
     int colouredPixels() const;
 };
+// The part of the window on the screen; invalid when the window cannot be read.
 Screenshot screenshot(unsigned long window);
+// Screenshots every 50 ms until `ready` accepts one or `seconds` pass; the last one taken.
+Screenshot screenshotWhen(unsigned long window, const std::function<bool(const Screenshot&)>& ready,
+                          double seconds = 10);
 
 // Starts the program with arguments it refuses and checks the refusal as a user meets it:
 // the box "Eingabefehler" and neither the help box nor the main window; Return on the box

@@ -92,11 +92,9 @@ TEST(AnyCrystal, NaClMainViewHasNoPointAt100) {
         // Until the keys' redraw shows: the b* axis gone from between (0 1 0) and (0 2 0), and
         // the sphere's wire from beside the origin.
         const int yAxis = static_cast<int>((1 - 1.5 * bStar / e) * 260 + 0.5);
-        Screenshot shot;
-        for (int tries = 0; tries < 100; ++tries) {
-            shot = screenshot(main);
-            if (shot.valid() && markedPixels(shot, 260, yAxis) == 0 && markedPixels(shot, 300, 200) == 0) break;
-        }
+        const Screenshot shot = screenshotWhen(main, [&](const Screenshot& s) {
+            return s.valid() && markedPixels(s, 260, yAxis) == 0 && markedPixels(s, 300, 200) == 0;
+        });
         ASSERT_TRUE(shot.valid());
         EXPECT_GT(markedPixels(shot, 260, y020), 0) << group << ": (0 2 0) shows";
         if (std::string(group) == "225") {

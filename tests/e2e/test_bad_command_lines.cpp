@@ -97,13 +97,13 @@ bool hasReciprocalShape(const std::string& line) {
     return gap != std::string::npos && isThreeNumbers(line.substr(0, gap)) && isThreeNumbers(line.substr(gap + 3));
 }
 
-// Every window id (viewable or not) with this exact title.
+// A window with this exact title, viewable or not; 0 when none comes within `seconds`.
 unsigned long anyWindowTitled(const std::string& title, double seconds) {
     const auto start = std::chrono::steady_clock::now();
     do {
-        const std::string out = shell("xdotool search --name '^" + title + "$' 2>/dev/null");
-        const unsigned long id = std::strtoul(out.c_str(), nullptr, 10);
-        if (id != 0) return id;
+        const std::vector<unsigned long> ids =
+            findWindows([&](const std::string& t) { return t == title; }, /*onlyViewable=*/false);
+        if (!ids.empty()) return ids.front();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds);
     return 0;
@@ -115,7 +115,7 @@ unsigned long shownWindow(const std::string& title) {
     if (const unsigned long id = waitForWindow(title, 5)) return id;
     const unsigned long id = anyWindowTitled(title, 10);
     if (id == 0) return 0;
-    shell("xdotool windowmap --sync " + std::to_string(id) + " 2>/dev/null");
+    mapWindow(id);
     return waitForWindow(title, 10);
 }
 

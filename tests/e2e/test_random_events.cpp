@@ -14,22 +14,24 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <sstream>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/e2e_harness.h"
 
 namespace {
 
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The visible windows whose whole title matches `pattern`.
 std::vector<unsigned long> windowsTitled(const std::string& pattern) {
-    std::vector<unsigned long> ids;
-    std::istringstream in(shell("xdotool search --onlyvisible --name '" + pattern + "' 2>/dev/null"));
-    for (unsigned long id = 0; in >> id;) ids.push_back(id);
-    return ids;
+    const std::regex title(pattern);
+    return findWindows([&](const std::string& t) { return std::regex_match(t, title); });
 }
 
-// Key names as xdotool sends them. No "q" and no Escape: they end the program.
+// X key names. No "q" and no Escape: they end the program.
 const char* const kKeys[] = {"0", "1",  "2",  "3",  "4",  "5",  "6",    "9",     "a",    "d",     "s",
                              "w", "L",  "l",  "z",  "x",  "Q",  "X",    "b",     "space", "Return", "F1",
                              "F2", "F3", "F4", "F5", "F6", "F7", "F8",  "F9",    "F10",  "F11",   "F12",
@@ -57,23 +59,25 @@ struct RandomEvents {
     // and the distribution must not be asked for it.
     int between(int lo, int hi) { return hi < lo ? lo : std::uniform_int_distribution<int>(lo, hi)(random); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
-    std::string point(unsigned long window, const Area& a) {
-        return "mousemove --window " + std::to_string(window) + " " + std::to_string(between(0, a.width - 1)) + " " +
-               std::to_string(between(0, a.height - 1));
+    // The pointer to a random place in the visible part of the window (not waiting for it:
+    // the server moves it before it handles a button sent after).
+    void point(unsigned long window, const Area& a) {
+        const int x = between(0, a.width - 1);
+        const int y = between(0, a.height - 1);
+        mouseMove(window, x, y, /*wait=*/false);
     }
-    void xdotool(const std::string& commands) { shell("xdotool " + commands + " 2>/dev/null"); }
 
     // A film opens at its slot beside the main window, over any older rotation window left
     // there: put each apart from the others, as a user would. Keys and menu entries open
     // and close the films, so the list is brought up to date after them.
     void placeFilms() {
-        films = windowsTitled("^Drehkristallaufnahme$");
-        for (unsigned long id : windowsTitled("^Weissenberg -?[0-9]+\\. Schicht$")) films.push_back(id);
+        films = windowsTitled("Drehkristallaufnahme");
+        for (unsigned long id : windowsTitled("Weissenberg -?[0-9]+\\. Schicht")) films.push_back(id);
         for (unsigned long id : films) {
             if (placed.count(id) != 0) continue;
             const int slot = static_cast<int>(placed.size() % 4);
             const int x = 560 + 40 * (slot % 2), y = 20 + 480 * (slot / 2);
-            xdotool("windowmove --sync " + std::to_string(id) + " " + std::to_string(x) + " " + std::to_string(y));
+            moveWindow(id, x, y);
             const Geometry g = windowGeometry(id);
             placed[id] = {g.width, std::min(g.height, screenHeight - y)};
         }
@@ -82,20 +86,23 @@ struct RandomEvents {
     void key() {
         std::string name = kKeys[between(0, static_cast<int>(std::size(kKeys)) - 1)];
         if (chance(0.3)) name = "shift+" + name;
-        xdotool("windowfocus --sync " + std::to_string(mainWindow) + " key --delay 0 " + name);
+        pressKeys(mainWindow, name, /*delayMs=*/0);
         done.push_back("key " + name);
         placeFilms();
     }
 
     void click(unsigned long window, const Area& a, int button, const char* where) {
-        xdotool(point(window, a) + " mousedown " + std::to_string(button) + " mouseup " + std::to_string(button));
+        point(window, a);
+        mouseDown(button);
+        mouseUp(button);
         done.push_back("click " + std::to_string(button) + " in " + where);
     }
 
     void drag(unsigned long window, const Area& a, int button, const char* where) {
-        std::string commands = point(window, a) + " mousedown " + std::to_string(button);
-        for (int i = between(2, 8); i > 0; --i) commands += " " + point(window, a);
-        xdotool(commands + " mouseup " + std::to_string(button));
+        point(window, a);
+        mouseDown(button);
+        for (int i = between(2, 8); i > 0; --i) point(window, a);
+        mouseUp(button);
         done.push_back("drag " + std::to_string(button) + " in " + where);
     }
 
@@ -118,9 +125,10 @@ struct RandomEvents {
         // the menu can take seconds to come up.
         for (int attempt = 0; attempt < 3 && menuWindow == 0; ++attempt) {
             placeFilms();
-            xdotool("mousemove --sync --window " + std::to_string(mainWindow) + " " +
-                    std::to_string(between(10, main.width - 10)) + " " +
-                    std::to_string(between(10, main.height - 10)) + " mousedown 3");
+            const int x = between(10, main.width - 10);
+            const int y = between(10, main.height - 10);
+            mouseMove(mainWindow, x, y);
+            mouseDown(3);
             menuWindow = waitForWindow("freeglut menu", 6);
             if (menuWindow == 0) mouseUp(3);
         }
@@ -132,16 +140,19 @@ struct RandomEvents {
         if (chance(0.7)) {
             int row = between(0, kMenuRows - 3);
             if (row == kSaveRow) row = kMenuRows - 2;  // the divider above "Beenden" instead
-            xdotool("mousemove --sync --window " + std::to_string(menuWindow) + " " + std::to_string(g.width / 2) +
-                    " " + std::to_string(menuRowY(g, row)) + " sleep 0.05 mouseup 3");
+            mouseMove(menuWindow, g.width / 2, menuRowY(g, row));
+            sleepMs(50);
+            mouseUp(3);
             done.push_back("menu row " + std::to_string(row));
         } else {
             // The corner of the main window farthest from where the menu opened.
             const Geometry m = windowGeometry(mainWindow);
             const int x = g.x - m.x > m.width / 2 ? 5 : m.width - 5;
             const int y = g.y - m.y > m.height / 2 ? 5 : m.height - 5;
-            xdotool("mousemove --sync --window " + std::to_string(mainWindow) + " " + std::to_string(x) + " " +
-                    std::to_string(y) + " sleep 0.05 mouseup 3 click 1");
+            mouseMove(mainWindow, x, y);
+            sleepMs(50);
+            mouseUp(3);
+            ::click(mainWindow, x, y, 1);
             done.push_back("menu dismissed");
         }
         if (!waitForNoWindow("freeglut menu", 5)) done.push_back("menu stayed open");
@@ -150,8 +161,7 @@ struct RandomEvents {
 
     void resize() {
         main = {between(100, 540), between(100, 540)};
-        xdotool("windowsize --sync " + std::to_string(mainWindow) + " " + std::to_string(main.width) + " " +
-                std::to_string(main.height));
+        resizeWindow(mainWindow, main.width, main.height);
         done.push_back("main window " + std::to_string(main.width) + "x" + std::to_string(main.height));
     }
 

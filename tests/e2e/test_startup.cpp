@@ -2,16 +2,10 @@
 // every way of closing it, the space-group argument, and the usage error.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_harness.h"
-
-// After gtest: Xlib defines macros (None, Bool) that collide with gtest's names.
-#include <X11/Xlib.h>
 
 namespace {
 
@@ -19,46 +13,6 @@ const std::vector<std::string> kCubicCell = {"5", "5", "5", "90", "90", "90", "1
 
 std::string cellLine(const std::string& lastValues) {
     return "5.000000 5.000000 5.000000 90.000000 90.000000 90.000000 1.541800 " + lastValues + "\n";
-}
-
-// Sends the window manager's close request (WM_DELETE_WINDOW) to an X window. There is no
-// window manager on the test's X server, so the test plays its part; libX11 is loaded at
-// run time because the test programs link no X library.
-bool sendWindowManagerClose(unsigned long window) {
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-    if (!x11) return false;
-    using OpenDisplay = Display* (*)(const char*);
-    using InternAtom = Atom (*)(Display*, const char*, int);
-    using SendEvent = int (*)(Display*, Window, int, long, XEvent*);
-    using DisplayOnly = int (*)(Display*);
-    OpenDisplay openDisplay;
-    InternAtom internAtom;
-    SendEvent sendEvent;
-    DisplayOnly flush, closeDisplay;
-    void* symbol = dlsym(x11, "XOpenDisplay");
-    std::memcpy(&openDisplay, &symbol, sizeof symbol);
-    symbol = dlsym(x11, "XInternAtom");
-    std::memcpy(&internAtom, &symbol, sizeof symbol);
-    symbol = dlsym(x11, "XSendEvent");
-    std::memcpy(&sendEvent, &symbol, sizeof symbol);
-    symbol = dlsym(x11, "XFlush");
-    std::memcpy(&flush, &symbol, sizeof symbol);
-    symbol = dlsym(x11, "XCloseDisplay");
-    std::memcpy(&closeDisplay, &symbol, sizeof symbol);
-    Display* display = openDisplay ? openDisplay(nullptr) : nullptr;
-    if (!display || !internAtom || !sendEvent || !flush || !closeDisplay) return false;
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = internAtom(display, "WM_PROTOCOLS", 0);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(internAtom(display, "WM_DELETE_WINDOW", 0));
-    event.xclient.data.l[1] = CurrentTime;
-    sendEvent(display, window, 0, NoEventMask, &event);
-    flush(display);
-    closeDisplay(display);
-    return true;
 }
 
 // Pixels of the box's icon colour: blue for information, red for an error.
@@ -77,12 +31,7 @@ int redPixels(const Screenshot& s) {
 
 // The box as drawn: waits until its icon shows (a new window is black until its first redraw).
 Screenshot drawnBox(unsigned long box) {
-    Screenshot shot;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        shot = screenshot(box);
-        if (shot.valid() && (bluePixels(shot) > 0 || redPixels(shot) > 0)) break;
-    }
-    return shot;
+    return screenshotWhen(box, [](const Screenshot& s) { return s.valid() && (bluePixels(s) > 0 || redPixels(s) > 0); });
 }
 
 // Ends the program and waits until the X server has dropped its windows, so that the next
@@ -148,7 +97,7 @@ TEST(Startup, HelpBoxClosesEveryWayButNotOnAClickBesideOk) {
          }},
         {"Space", [](unsigned long box) { pressKeys(box, "space"); }},
         {"Escape", [](unsigned long box) { pressKeys(box, "Escape"); }},
-        {"window manager", [](unsigned long box) { ASSERT_TRUE(sendWindowManagerClose(box)); }},
+        {"window manager", [](unsigned long box) { ASSERT_TRUE(closeAsWindowManager(box)); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -168,7 +117,7 @@ TEST(Startup, ClosingTheMainWindowThroughTheWindowManagerEndsWithStatusZero) {
     RunningProgram p;
     const unsigned long mainWindow = startToMainWindow(p, kCubicCell);
     ASSERT_NE(mainWindow, 0u);
-    ASSERT_TRUE(sendWindowManagerClose(mainWindow));
+    ASSERT_TRUE(closeAsWindowManager(mainWindow));
     ASSERT_TRUE(waitForExit(p, 15));
     EXPECT_EQ(p.exitStatus, 0) << stderrText(p);
     stopAndForget(p);

@@ -14,12 +14,10 @@ TEST(MainWindow, FirstShowPrintsTheAspectLineAndDrawsTheScene) {
     EXPECT_TRUE(waitForOutput(p, "New aspect ratio: 520:520 = 1.000000\n")) << p.out;
 
     // The first frame may still be on its way: poll for coloured pixels with a deadline.
-    Screenshot shot;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        shot = screenshot(window);
-        if (shot.valid() && shot.colouredPixels() > 2000) break;
+    const Screenshot shot = screenshotWhen(window, [&](const Screenshot& s) {
         poll(p);
-    }
+        return s.valid() && s.colouredPixels() > 2000;
+    });
     ASSERT_TRUE(shot.valid());
     EXPECT_GT(shot.colouredPixels(), 2000);
     int white = 0;
