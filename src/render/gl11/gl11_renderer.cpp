@@ -508,15 +508,20 @@ void Gl11Renderer::keepPicture(const Frame& frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
     kept_.width = frame.width;
     kept_.height = frame.height;
-    kept_.rgba = readPixels(frame.width, frame.height);
+    readPixels(frame.width, frame.height, kept_.rgba);  // into the last picture's storage
 }
 
 std::vector<unsigned char> Gl11Renderer::readPixels(int width, int height) {
-    std::vector<unsigned char> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::vector<unsigned char> rgba;
+    readPixels(width, height, rgba);
+    return rgba;
+}
+
+void Gl11Renderer::readPixels(int width, int height, std::vector<unsigned char>& rgba) {
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
 }
 
 }  // namespace weissenberg

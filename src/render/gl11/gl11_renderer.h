@@ -34,6 +34,8 @@ public:
 
     // The back buffer's pixels of the bottom-left width x height, RGBA rows bottom first.
     static std::vector<unsigned char> readPixels(int width, int height);
+    // The same into `rgba`, whose storage is reused where it is large enough.
+    static void readPixels(int width, int height, std::vector<unsigned char>& rgba);
 
     // Whether the still item (the wire sphere) is kept as a picture while its key stays
     // (still_picture.h): on a software renderer only (automatic), always, or never.
