@@ -315,7 +315,7 @@ void pressKeys(unsigned long window, const std::string& keys, int delayMs) {
         std::vector<KeyStroke> strokes;
         size_t from = 0;
         for (;;) {
-            const size_t plus = key.find('+', from + 1);  // a lone "+" is the key itself
+            const size_t plus = key.find('+', from);
             const std::string part = key.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
             KeyStroke stroke;
             if (!strokeFor(d, part, stroke)) {
@@ -326,9 +326,13 @@ void pressKeys(unsigned long window, const std::string& keys, int delayMs) {
             if (plus == std::string::npos) break;
             from = plus + 1;
         }
-        for (const KeyStroke& s : strokes) {
+        // Shift once, where a key needs it and no stroke before holds it already ("shift+L").
+        bool shiftHeld = false;
+        for (KeyStroke& s : strokes) {
+            s.shift = s.shift && !shiftHeld;
             if (s.shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
             XTestFakeKeyEvent(d, s.code, True, CurrentTime);
+            shiftHeld = shiftHeld || s.shift || s.code == shiftCode;
         }
         XSync(d, False);
         sleepMs(delayMs / 2);
