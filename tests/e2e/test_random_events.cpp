@@ -1,8 +1,8 @@
 // The real program under a few hundred random real X events: keys (function keys, arrows
 // and page keys too, with and without Shift), clicks and drags in the main window and in
 // the film windows once they are open, resizes, and pop-up menus opened and then dismissed
-// or used (never "Beenden"). Then "q": the program ends with status 0, and nothing came
-// from the toolkit or the sanitizers on stderr.
+// or used (never "Beenden"). Then "q" (after Escape where an answer was left open): the
+// program ends with status 0, and nothing came from the toolkit or the sanitizers on stderr.
 //
 // The seed is printed; WEISSENBERG_SEED=<number> replays a run.
 #include <gtest/gtest.h>
@@ -227,6 +227,9 @@ TEST(RandomEvents, HundredsOfRealEventsThenQEndsCleanly) {
     EXPECT_GT(count("click 1 in a film") + count("drag 1 in a film"), 3);
 
     pressKeys(mainWindow, "q");
+    // A spot clicked on a film in exercise mode leaves an answer open, and q goes into it:
+    // Escape cancels the answer, then q ends the program.
+    if (!waitForExit(program, 3)) pressKeys(mainWindow, "Escape q");
     ASSERT_TRUE(waitForExit(program, 30)) << "still running after q";
     EXPECT_EQ(program.exitStatus, 0);
     const std::string err = stderrText(program);
