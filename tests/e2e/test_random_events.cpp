@@ -155,7 +155,9 @@ struct RandomEvents {
             ::click(mainWindow, x, y, 1);
             done.push_back("menu dismissed");
         }
-        if (!waitForNoWindow("freeglut menu", 5)) done.push_back("menu stayed open");
+        // The program may still be working through the events before: on a loaded machine
+        // the menu can take seconds to close, as to come up.
+        if (!waitForNoWindow("freeglut menu", 15)) done.push_back("menu stayed open");
         placeFilms();
     }
 
