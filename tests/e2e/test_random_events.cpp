@@ -145,10 +145,25 @@ struct RandomEvents {
             mouseUp(3);
             done.push_back("menu row " + std::to_string(row));
         } else {
-            // The corner of the main window farthest from where the menu opened.
+            // The corner of the main window farthest from where the menu opened, of those
+            // the menu does not cover: the menu reaches past a small main window, and a
+            // click on it would choose an entry (saving, say, or "Beenden"). The top left
+            // corner is always free, the menu opening below and right of the press.
             const Geometry m = windowGeometry(mainWindow);
-            const int x = g.x - m.x > m.width / 2 ? 5 : m.width - 5;
-            const int y = g.y - m.y > m.height / 2 ? 5 : m.height - 5;
+            int x = 5, y = 5;
+            long farthest = -1;
+            for (const int cx : {5, m.width - 5})
+                for (const int cy : {5, m.height - 5}) {
+                    const int rootX = m.x + cx, rootY = m.y + cy;
+                    const bool onMenu = rootX >= g.x && rootX < g.x + g.width && rootY >= g.y && rootY < g.y + g.height;
+                    const long distance = static_cast<long>(rootX - g.x) * (rootX - g.x) +
+                                          static_cast<long>(rootY - g.y) * (rootY - g.y);
+                    if (!onMenu && distance > farthest) {
+                        farthest = distance;
+                        x = cx;
+                        y = cy;
+                    }
+                }
             mouseMove(mainWindow, x, y);
             sleepMs(50);
             mouseUp(3);
@@ -157,7 +172,11 @@ struct RandomEvents {
         }
         // The program may still be working through the events before: on a loaded machine
         // the menu can take seconds to close, as to come up.
-        if (!waitForNoWindow("freeglut menu", 15)) done.push_back("menu stayed open");
+        if (!waitForNoWindow("freeglut menu", 15)) {
+            std::string before;
+            for (size_t j = done.size() > 4 ? done.size() - 4 : 0; j < done.size(); ++j) before += " | " + done[j];
+            done.push_back("menu stayed open, after" + before);
+        }
         placeFilms();
     }
 
@@ -225,7 +244,10 @@ TEST(RandomEvents, HundredsOfRealEventsThenQEndsCleanly) {
                                   count("drag 1 in a film") + count("drag 2 in a film") + count("drag 3 in a film")));
     EXPECT_GT(count("menu row"), 10);
     EXPECT_EQ(count("menu did not open"), 0);
-    EXPECT_EQ(count("menu stayed open"), 0);
+    std::string stayedOpen;
+    for (const std::string& d : events.done)
+        if (d.rfind("menu stayed open", 0) == 0) stayedOpen += "\n    " + d;
+    EXPECT_EQ(count("menu stayed open"), 0) << stayedOpen;
     EXPECT_GT(count("click 1 in a film") + count("drag 1 in a film"), 3);
 
     pressKeys(mainWindow, "q");
