@@ -67,6 +67,48 @@ std::vector<std::string> blankSeparated(const std::string& text) {
     return places;
 }
 
+// Whether every rotation of a Hall symbol that carries a screw subscript ("31", "61") has an
+// axis to carry it along, written or following from its place as the symbol's rules give
+// it (the first rotation z; a 2-fold second after a 2- or 4-fold along x). gemmi 0.5.7
+// reads a subscript where neither is so (a diagonal axis "2\"1", a "12" in third place)
+// into the translation along an axis it leaves unset, out of the translation's bounds:
+// such a symbol names no group and is refused before gemmi reads it. The symbol is split as
+// gemmi splits it (blanks, tabs and '_'); what else gemmi refuses it still refuses itself.
+bool hallScrewsHaveAxes(const std::string& hall) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '_'; };
+    size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < hall.size() && blank(hall[i])) ++i;
+    };
+    skipBlanks();
+    if (i < hall.size() && hall[i] == '-') ++i;
+    skipBlanks();
+    ++i;  // the lattice letter
+    int place = 0, previousOrder = 0;
+    for (skipBlanks(); i < hall.size() && hall[i] != '('; skipBlanks()) {
+        const size_t start = i;
+        while (i < hall.size() && !blank(hall[i])) ++i;
+        const std::string part = hall.substr(start, i - start);
+        ++place;
+        if (part == "1") continue;
+        size_t at = part[0] == '-' ? 1 : 0;
+        if (at >= part.size() || part[at] < '1' || part[at] > '6') return true;  // gemmi refuses it
+        const int order = part[at++] - '0';
+        bool subscript = false, axis = false, diagonal = false;
+        for (; at < part.size(); ++at) {
+            const char c = part[at];
+            if (c >= '1' && c <= '5') subscript = true;
+            else if (c == '\'' || c == '"' || c == '*') diagonal = true;
+            else if (c == 'x' || c == 'y' || c == 'z') axis = true;
+        }
+        if (!axis && !diagonal)
+            axis = place == 1 || (place == 2 && order == 2 && (previousOrder == 2 || previousOrder == 4));
+        if (subscript && !axis) return false;
+        previousOrder = order;
+    }
+    return true;
+}
+
 // The short Hermann-Mauguin symbol of a full International Tables symbol written with blanks
 // between its places: "P 21/b 21/c 21/a" -> "P b c a", "P 4/m 2/m 2/m" -> "P 4/m m m",
 // "P 63/m 2/m 2/c" -> "P 63/m m c", "F 4/m -3 2/m" -> "F m -3 m", "R -3 2/m" -> "R -3 m".
@@ -261,6 +303,7 @@ std::optional<SpaceGroupChoice> spaceGroupFromSymbol(const std::string& symbol, 
     if (!shortSymbol.empty())
         if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_name(shortSymbol, alpha, gamma))
             return choiceOf(*sg);
+    if (!hallScrewsHaveAxes(text)) return std::nullopt;
     try {
         if (const gemmi::SpaceGroup* sg = gemmi::find_spacegroup_by_ops(gemmi::symops_from_hall(text.c_str())))
             return choiceOf(*sg);

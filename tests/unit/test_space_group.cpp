@@ -130,6 +130,20 @@ TEST(SpaceGroup, Symbols) {
         EXPECT_FALSE(spaceGroupFromSymbol(unknown).has_value()) << unknown;
 }
 
+// Hall symbols whose screw subscript has no axis to go along (a "12" in third place, a
+// diagonal axis with a subscript) name no group; gemmi would write their translation out
+// of its bounds. Every Hall symbol of gemmi's table still finds its own setting.
+TEST(SpaceGroup, HallSymbolsWithScrewsOfNoAxisAreRefused) {
+    for (const char* unknown : {"P 32 2 12", "P 3 2\" 12", "P 31 2\"1", "-P 4 2 31", "P 61 2*2"})
+        EXPECT_FALSE(spaceGroupFromSymbol(unknown).has_value()) << unknown;
+    for (const gemmi::SpaceGroup& sg : gemmi::spacegroup_tables::main) {
+        const std::optional<SpaceGroupChoice> choice = spaceGroupFromSymbol(sg.hall);
+        ASSERT_TRUE(choice.has_value()) << sg.hall;
+        if (gemmi::find_spacegroup_by_name(sg.hall)) continue;  // "P 2", "P 4 2": Hermann-Mauguin names first
+        EXPECT_EQ(choice->hall, sg.hall) << sg.hall;
+    }
+}
+
 // The full symbols of all 230 groups as International Tables (Vol. A, Table 4.3.2.1) print
 // them, in the reference settings; gemmi's table lists the short ones. Where the full
 // symbol equals the short one it goes straight through the table.
