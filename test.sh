@@ -16,10 +16,10 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/install_deps.sh"
 jobs="$(nproc)"
-# A build runs one job more than there are cores: while one job links or a lone last batch
-# compiles, the others keep every core busy.
+# The two desktop builds run one job more than there are cores: while one job links or a lone
+# last batch compiles, the others keep every core busy. The fuzz target and the web build
+# compile beside the Release tests and keep to the cores, which those need.
 build_jobs=$((jobs + 1))
-export WEB_JOBS="${WEB_JOBS:-$build_jobs}"
 # Unity builds: each batch of sources is compiled as one, so the headers of the standard
 # library, GoogleTest and gemmi are read once a batch instead of once a file.
 build_suite() {
@@ -38,7 +38,7 @@ trap 'rm -rf "$side"' EXIT
 run_fuzz() {
   local dir="$here/build-fuzz"
   cmake -S "$here/tests/fuzz" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$dir" -j"$build_jobs" >/dev/null
+  cmake --build "$dir" -j"$jobs" >/dev/null
   mkdir -p "$dir/corpus"
   if ! "$dir/fuzz_cif_reader" -max_total_time=60 -timeout=5 -rss_limit_mb=2048 \
        -artifact_prefix="$here/tests/fuzz/regressions/" "$dir/corpus" \
