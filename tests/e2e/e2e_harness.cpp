@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +22,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
+#include "wm_close.h"
 
 namespace {
 double secondsSince(std::chrono::steady_clock::time_point t) {
@@ -449,17 +450,7 @@ void mapWindow(unsigned long window) {
 bool closeAsWindowManager(unsigned long window) {
     Display* d = xDisplay();
     if (d == nullptr) return false;
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(d, window, False, NoEventMask, &event);
-    XSync(d, False);
-    return sent != 0;
+    return sendWindowManagerClose(d, window);
 }
 
 void Screenshot::pixel(int x, int y, int& r, int& g, int& b) const {

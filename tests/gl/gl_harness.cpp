@@ -7,10 +7,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "wm_close.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "model/crystal.h"
@@ -146,18 +147,7 @@ void resetScene(const Session& session) {
 void requestWindowClose(int window) {
     const int previous = glutGetWindow();
     glutSetWindow(window);
-    Display* dpy = glXGetCurrentDisplay();
-    const Window xwin = glXGetCurrentDrawable();
-    XEvent ev;
-    std::memset(&ev, 0, sizeof ev);
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = xwin;
-    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, xwin, False, NoEventMask, &ev);
-    XFlush(dpy);
+    sendWindowManagerClose(glXGetCurrentDisplay(), glXGetCurrentDrawable());
     if (previous != 0 && previous != window) glutSetWindow(previous);
 }
 
